@@ -1,0 +1,142 @@
+#include "Application.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <new>
+#include <typeinfo>
+
+#include <cxxabi.h>
+#include <dlfcn.h>
+
+#include <QIcon>
+#include <QList>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+#include "Failure.h"
+#include "Windows1252.h"
+
+namespace {
+
+std::string MessageOf(const std::exception& failure) {
+    if (const auto* e = dynamic_cast<const Exception*>(&failure)) return e->Message();
+    if (dynamic_cast<const std::bad_alloc*>(&failure)) return "Out of memory";
+    return failure.what();
+}
+
+std::string Demangled(const char* name) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+    std::string result = status == 0 && readable ? readable : name;
+    std::free(readable);
+    return result;
+}
+
+std::string KindOf(const std::exception* failure) {
+    if (!failure) {
+        const std::type_info* type = abi::__cxa_current_exception_type();
+        return type ? Demangled(type->name()) : "Exception";
+    }
+    if (const auto* e = dynamic_cast<const Exception*>(failure)) return e->Kind();
+    if (dynamic_cast<const std::bad_alloc*>(failure)) return "EOutOfMemory";
+    return Demangled(typeid(*failure).name());
+}
+
+std::string ExecutableName() {
+    std::error_code error;
+    const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : path.filename().string();
+}
+
+}  // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // Also the X11 window class. No display name: Qt would append it to every caption.
+    setApplicationName(TitleFromExecutable(applicationFilePath()));
+    setWindowIcon(QIcon(QStringLiteral(":/MAINICON.xpm")));
+}
+
+bool Application::notify(QObject* receiver, QEvent* e) {
+    try {
+        return QApplication::notify(receiver, e);
+    } catch (const std::exception& failure) {
+        ReportFailure(failure);
+        return true;
+    }
+}
+
+QString Application::TitleFromExecutable(const QString& path) {
+    QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const auto dot = name.indexOf(QLatin1Char('.'));
+    if (dot >= 0) name.truncate(dot);
+    return name.left(1) + name.mid(1).toLower();
+}
+
+std::string Application::FailureText(const std::string& message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
+    return message;
+}
+
+void Application::ReportFailure(const std::exception& failure) {
+    ReportFailure(MessageOf(failure));
+}
+
+void Application::ReportFailure(const std::string& message) {
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    if (QWidget* grabber = QWidget::keyboardGrabber()) grabber->releaseKeyboard();
+
+    const QString text = FromWindows1252(FailureText(message));
+    const QString caption = applicationName().left(255);  // read anew for every failure
+
+    const QPointer<QWidget> active = activeWindow();
+    const QPointer<QWidget> focus = active ? active->focusWidget() : nullptr;
+    QList<QPointer<QWidget>> disabled;
+    for (QWidget* window : topLevelWidgets()) {
+        if (window->isVisible() && window->isEnabled()) {
+            window->setEnabled(false);
+            disabled.append(window);
+        }
+    }
+
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);  // no parent: the application's
+    box.exec();
+
+    for (const QPointer<QWidget>& window : disabled)
+        if (window) window->setEnabled(true);
+    // Without a window manager nothing gives the activation back when the box closes.
+    if (active) {
+        active->activateWindow();
+        if (focus) focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
+std::string Application::FatalFailureText(const std::string& kind, const std::string& module,
+                                          std::uintptr_t address, const std::string& message) {
+    char head[512];
+    std::snprintf(head, sizeof head, "Exception %s in module %s at %08llX.\n", kind.c_str(), module.c_str(),
+                  static_cast<unsigned long long>(address));
+    std::string text = head + message;
+    if (!message.empty() && message.back() != '.') text += '.';
+    return text;
+}
+
+int Application::ReportFatalFailure(const std::exception* failure) {
+    // C++ exceptions do not carry the place they were raised; the address given is the caller's,
+    // the catch point, relative to the executable's load address.
+    const void* caller = __builtin_return_address(0);
+    std::uintptr_t address = reinterpret_cast<std::uintptr_t>(caller);
+    Dl_info info{};
+    if (dladdr(caller, &info) != 0 && info.dli_fbase) address -= reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+
+    const std::string text =
+        FatalFailureText(KindOf(failure), ExecutableName(), address, failure ? MessageOf(*failure) : std::string());
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), FromWindows1252(text),
+                        QMessageBox::Ok);
+        box.exec();
+    } else {
+        std::fprintf(stderr, "Application Error: %s\n", text.c_str());
+    }
+    return 1;
+}

@@ -1,0 +1,36 @@
+#include "RasterView.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPaintEvent>
+
+#include "Raster.h"
+
+RasterView::RasterView(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+RasterView::~RasterView() = default;
+
+Raster& RasterView::Canvas() {
+    if (!raster_) {
+        raster_ = std::make_unique<Raster>(width(), height());
+        // Qt merges the requests of one command into a single repaint after it returns.
+        raster_->repaintRequested = [this] { update(); };
+    }
+    return *raster_;
+}
+
+void RasterView::paintEvent(QPaintEvent* e) {
+    QPainter painter(this);
+    if (!raster_) {
+        painter.fillRect(e->rect(), palette().window());
+        return;
+    }
+    const Bitmap& image = raster_->Image();
+    // The raster's 0xFFRRGGBB pixels are QImage's RGB32 layout: wrap them, no copy.
+    const QImage view(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
+                      static_cast<qsizetype>(image.width) * 4, QImage::Format_RGB32);
+    painter.drawImage(e->rect().topLeft(), view, e->rect());
+}

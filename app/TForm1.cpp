@@ -1,0 +1,129 @@
+#include "TForm1.h"
+
+#include "Application.h"
+#include "BitBtn.h"
+#include "CommandEdit.h"
+#include "CommandLineAdapter.h"
+#include "Interpreter.h"
+#include "Label.h"
+#include "LabelAdapter.h"
+#include "PushButton.h"
+#include "Raster.h"
+#include "RasterView.h"
+#include "SpriteView.h"
+#include "TForm2.h"
+#include "Turtle.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// DejaVu stand-ins for the Windows fonts, by the height their text is drawn at.
+QFont WindowFont() {  // "MS Sans Serif" 8 pt: text 13 pixels high
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    return font;
+}
+
+QFont SystemFont() {  // "System", bold: text 16 pixels high
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(14);
+    font.setBold(true);
+    return font;
+}
+
+QFont FixedsysFont() {  // "Fixedsys": fixed pitch, text 15 pixels high
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPixelSize(13);
+    font.setStyleHint(QFont::TypeWriter);
+    return font;
+}
+
+}  // namespace
+
+TForm1::TForm1()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setWindowTitle(QStringLiteral("Ravinelle"));
+    setFixedSize(688, 470);
+    move(216, 238);  // the outer frame's corner
+    setFont(WindowFont());
+    // The window face is the desktop's button face colour.
+    QPalette face = palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    setPalette(face);
+    setAutoFillBackground(true);
+
+    // Created in this order, which is also the stacking order: P lowest, then the labels, the
+    // sprite over them, and the edit box and the buttons over the sprite.
+    P = new RasterView(this);
+    P->setGeometry(8, 8, 665, 361);
+    LabelCap = new Label(QStringLiteral("Cap: 0"), SystemFont(), this);
+    LabelCap->move(24, 385);
+    LabelX = new Label(QStringLiteral("X: 0"), SystemFont(), this);
+    LabelX->move(112, 386);
+    LabelY = new Label(QStringLiteral("Y: 0"), SystemFont(), this);
+    LabelY->move(192, 387);
+    LabelCrayon = new Label(QStringLiteral("Crayon baissé"), FixedsysFont(), this);
+    LabelCrayon->move(24, 416);
+    T1 = new SpriteView(this);
+    BitBtn1 = new BitBtn(BitBtn::bkClose, QStringLiteral("&Fermer"), this);
+    BitBtn1->setGeometry(312, 432, 90, 25);
+    Edit1 = new CommandEdit(this);
+    Edit1->setGeometry(304, 384, 281, 23);
+    Edit1->setFont(FixedsysFont());
+    ButtonExec = new PushButton(QStringLiteral("Exécuter"), this);
+    ButtonExec->setGeometry(600, 384, 75, 25);
+    BitBtn2 = new BitBtn(BitBtn::bkHelp, QStringLiteral("&Aide"), this);
+    BitBtn2->setGeometry(600, 432, 75, 25);
+
+    setTabOrder(Edit1, BitBtn1);
+    setTabOrder(BitBtn1, ButtonExec);
+    setTabOrder(ButtonExec, BitBtn2);
+    Edit1->setFocus();  // the caret is in the command line when the window first shows
+
+    commandLine_ = std::make_unique<CommandLineAdapter>(*Edit1);
+    labelCap_ = std::make_unique<LabelAdapter>(*LabelCap);
+    labelX_ = std::make_unique<LabelAdapter>(*LabelX);
+    labelY_ = std::make_unique<LabelAdapter>(*LabelY);
+    labelCrayon_ = std::make_unique<LabelAdapter>(*LabelCrayon);
+
+    Edit1->onKeyPress = [this](char& key) { Edit1KeyPress(Edit1, key); };
+    connect(ButtonExec, &QAbstractButton::clicked, this, [this] { ButtonExecClick(ButtonExec); });
+    connect(BitBtn2, &QAbstractButton::clicked, this, [this] { BitBtn2Click(BitBtn2); });
+
+    try {
+        FormCreate(this);
+    } catch (const std::exception& failure) {
+        Application::ReportFailure(failure);
+    }
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::InterpreteLigne(QObject*) {
+    InterpreterTargets targets{*commandLine_, *labelCap_, *labelX_, *labelY_, *labelCrayon_,
+                               P->Canvas(), T1->Model()};
+    ::InterpreteLigne(Tortue, targets);
+}
+
+void TForm1::ButtonExecClick(QObject* sender) {
+    InterpreteLigne(sender);
+}
+
+void TForm1::FormCreate(QObject*) {
+    Tortue.X = 0;
+    Tortue.Y = 0;
+    Raster& canvas = P->Canvas();
+    canvas.MoveTo(canvas.Width() / 2, canvas.Height() / 2);
+    const Point rest = Turtle::SpritePosAtRest(canvas.Width(), canvas.Height());
+    T1->Model().SetLeft(rest.x);
+    T1->Model().SetTop(rest.y);
+}
+
+void TForm1::Edit1KeyPress(QObject* sender, char& key) {
+    if (key == '\r') InterpreteLigne(sender);
+}
+
+void TForm1::BitBtn2Click(QObject*) {
+    Form2->ShowModal();
+}

@@ -1,0 +1,390 @@
+#include "BmpReader.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cstdint>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "ByteReader.h"
+#include "Failure.h"
+
+namespace {
+
+// A picture of 64 Mi pixels (8192 x 8192, 256 MiB once decoded) is far beyond any sprite yet still
+// fits in memory; a header asking for more is taken as damaged and refused before anything is
+// allocated, so a few bytes of file can never make the reader claim gigabytes.
+constexpr std::uint64_t kMaxPixels = 64ull * 1024 * 1024;
+
+constexpr std::size_t kFileHeaderSize = 14;
+constexpr std::uint32_t kOs2HeaderSize = 12;         // 16-bit sizes, 3-byte colour entries
+constexpr std::uint32_t kMinWindowsHeaderSize = 16;  // up to the bits per pixel
+constexpr std::uint32_t kMasksInHeaderSize = 52;     // from here on the header holds the masks
+constexpr std::uint32_t kMaxIndexedBits = 8;
+
+enum Compression : std::uint32_t {
+    kRgb = 0,
+    kRle8 = 1,
+    kRle4 = 2,
+    kBitFields = 3,
+};
+
+[[noreturn]] void Invalid()
+{
+    throw EInvalidGraphic("Bitmap image is not valid");
+}
+
+std::uint64_t MultiplyOrInvalid(std::uint64_t a, std::uint64_t b)
+{
+    std::uint64_t product = 0;
+    if (__builtin_mul_overflow(a, b, &product))
+        Invalid();
+    return product;
+}
+
+struct InfoHeader {
+    std::int64_t width = 0;
+    std::int64_t rows = 0;
+    bool bottomUp = true;
+    std::uint16_t planes = 0;
+    std::uint16_t bitsPerPixel = 0;
+    std::uint32_t compression = kRgb;
+    std::uint32_t imageSize = 0;
+    std::uint32_t colorsUsed = 0;
+    bool os2 = false;
+    bool masksInHeader = false;
+    std::array<std::uint32_t, 3> masks = {};  // red, green, blue
+};
+
+// One colour component of a 16- or 32-bit pixel, scaled from its mask's width to 8 bits.
+class Channel {
+public:
+    explicit Channel(std::uint32_t mask)
+        : mask_(mask), shift_(mask == 0 ? 0 : std::countr_zero(mask)), max_(mask >> shift_)
+    {
+    }
+
+    std::uint32_t Expand(std::uint32_t pixel) const
+    {
+        if (max_ == 0)
+            return 0;
+        const std::uint64_t value = (pixel & mask_) >> shift_;  // never above max_
+        return static_cast<std::uint32_t>((value * 255 + max_ / 2) / max_);
+    }
+
+private:
+    std::uint32_t mask_ = 0;
+    int shift_ = 0;
+    std::uint64_t max_ = 0;
+};
+
+struct Palette {
+    std::vector<Color> colors;
+
+    // An index past the table (a short colours-used, or a damaged pixel) shows black.
+    Color operator[](std::uint32_t index) const { return index < colors.size() ? colors[index] : kBlack; }
+};
+
+Color Rgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
+{
+    return 0xFF000000u | red << 16 | green << 8 | blue;
+}
+
+void ReadFileHeader(ByteReader& in)
+{
+    const std::uint8_t* header = in.Take(kFileHeaderSize);
+    if (header[0] != 'B' || header[1] != 'M')
+        Invalid();
+    // Sizes and the pixel offset are not used: pixel data follows the colour table directly.
+}
+
+InfoHeader ReadInfoHeader(ByteReader& in)
+{
+    InfoHeader info;
+    const std::uint32_t size = in.ReadU32();
+    if (size != kOs2HeaderSize && size < kMinWindowsHeaderSize)
+        Invalid();
+    // A file that ends inside its info header fails here, before any field is trusted.
+    ByteReader fields(in.Take(size - 4), size - 4);
+
+    if (size == kOs2HeaderSize) {
+        info.os2 = true;
+        info.width = fields.ReadU16();
+        info.rows = fields.ReadU16();
+        info.planes = fields.ReadU16();
+        info.bitsPerPixel = fields.ReadU16();
+        return info;
+    }
+
+    const std::int32_t width = fields.ReadI32();
+    const std::int32_t height = fields.ReadI32();
+    info.planes = fields.ReadU16();
+    info.bitsPerPixel = fields.ReadU16();
+    // Headers shorter than 40 bytes (OS/2 2.x writes 16 upwards) leave out trailing fields: zero.
+    auto optional = [&fields] { return fields.CanRead(4) ? fields.ReadU32() : 0; };
+    info.compression = optional();
+    info.imageSize = optional();
+    optional();  // horizontal resolution
+    optional();  // vertical resolution
+    info.colorsUsed = optional();
+    optional();  // important colours
+    if (size >= kMasksInHeaderSize) {
+        info.masksInHeader = true;
+        for (std::uint32_t& mask : info.masks)
+            mask = fields.ReadU32();
+    }
+
+    info.width = width;
+    info.bottomUp = height >= 0;  // a negative height stores the rows top first
+    info.rows = height >= 0 ? std::int64_t{height} : -std::int64_t{height};
+    return info;
+}
+
+void Validate(const InfoHeader& info)
+{
+    if (info.planes != 1)
+        Invalid();
+    const std::uint16_t bits = info.bitsPerPixel;
+    switch (info.compression) {
+    case kRgb:
+        if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+            Invalid();
+        break;
+    case kRle8:
+        if (bits != 8 || !info.bottomUp)
+            Invalid();
+        break;
+    case kRle4:
+        if (bits != 4 || !info.bottomUp)
+            Invalid();
+        break;
+    case kBitFields:
+        if (bits != 16 && bits != 32)
+            Invalid();
+        break;
+    default:
+        Invalid();
+    }
+    if (info.width <= 0 || info.rows <= 0 || info.rows > INT32_MAX)  // -2^31 has no positive row count
+        Invalid();
+    // Both are below 2^31, so the product fits; the cap keeps every later size small.
+    if (MultiplyOrInvalid(info.width, info.rows) > kMaxPixels)
+        Invalid();
+}
+
+std::array<Channel, 3> ReadChannels(ByteReader& in, InfoHeader& info)
+{
+    if (info.compression == kBitFields) {
+        if (!info.masksInHeader) {
+            for (std::uint32_t& mask : info.masks)
+                mask = in.ReadU32();
+        }
+        return {Channel(info.masks[0]), Channel(info.masks[1]), Channel(info.masks[2])};
+    }
+    if (info.bitsPerPixel == 16)
+        return {Channel(0x7C00), Channel(0x03E0), Channel(0x001F)};
+    return {Channel(0xFF0000), Channel(0x00FF00), Channel(0x0000FF)};
+}
+
+Palette ReadColorTable(ByteReader& in, const InfoHeader& info)
+{
+    const bool indexed = info.bitsPerPixel <= kMaxIndexedBits;
+    const std::uint64_t defaultCount = indexed ? std::uint64_t{1} << info.bitsPerPixel : 0;
+    const std::uint64_t count = info.colorsUsed != 0 ? info.colorsUsed : defaultCount;
+    const std::uint64_t entrySize = info.os2 ? 3 : 4;
+    if (MultiplyOrInvalid(count, entrySize) > in.Remaining())
+        throw EReadError("Stream read error");
+
+    // Only the entries an index can reach are kept; the rest of the table is skipped, since the
+    // pixels follow the whole table as stored.
+    Palette palette;
+    const std::uint64_t kept = std::min(count, defaultCount);
+    palette.colors.reserve(kept);
+    for (std::uint64_t i = 0; i < kept; ++i) {
+        const std::uint8_t* entry = in.Take(entrySize);
+        palette.colors.push_back(Rgb(entry[2], entry[1], entry[0]));
+    }
+    in.Skip((count - kept) * entrySize);
+    return palette;
+}
+
+std::uint32_t Le16(const std::uint8_t* p)
+{
+    return p[0] | std::uint32_t{p[1]} << 8;
+}
+
+std::uint32_t Le32(const std::uint8_t* p)
+{
+    return p[0] | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+}
+
+void DecodeRow(const std::uint8_t* in, std::int64_t count, std::uint16_t bits, const Palette& palette,
+               const std::array<Channel, 3>& channels, Color* out)
+{
+    auto masked = [&channels](std::uint32_t pixel) {
+        return Rgb(channels[0].Expand(pixel), channels[1].Expand(pixel), channels[2].Expand(pixel));
+    };
+    for (std::int64_t x = 0; x < count; ++x) {
+        switch (bits) {
+        case 1:
+            out[x] = palette[in[x / 8] >> (7 - x % 8) & 1];
+            break;
+        case 4:
+            out[x] = palette[in[x / 2] >> (x % 2 == 0 ? 4 : 0) & 0xF];
+            break;
+        case 8:
+            out[x] = palette[in[x]];
+            break;
+        case 16:
+            out[x] = masked(Le16(in + 2 * x));
+            break;
+        case 24:
+            out[x] = Rgb(in[3 * x + 2], in[3 * x + 1], in[3 * x]);
+            break;
+        case 32:
+            out[x] = masked(Le32(in + 4 * x));
+            break;
+        }
+    }
+}
+
+// Rows stored one after the other, each padded to a multiple of four bytes. Only whole pixels
+// present in the data are decoded.
+void DecodeUncompressed(const std::uint8_t* data, std::uint64_t size, const InfoHeader& info,
+                        const Palette& palette, const std::array<Channel, 3>& channels, Bitmap& picture)
+{
+    const std::uint64_t bits = info.bitsPerPixel;
+    const std::uint64_t rowBytes = (MultiplyOrInvalid(info.width, bits) + 31) / 32 * 4;
+    for (std::int64_t row = 0; row < info.rows; ++row) {
+        const std::uint64_t start = MultiplyOrInvalid(row, rowBytes);
+        if (start >= size)
+            break;
+        const std::uint64_t present = std::min(rowBytes, size - start);
+        const std::int64_t count = std::min<std::int64_t>(info.width, present * 8 / bits);
+        const std::int64_t y = info.bottomUp ? info.rows - 1 - row : row;
+        DecodeRow(data + start, count, info.bitsPerPixel, palette, channels, &picture.pixels[y * info.width]);
+    }
+}
+
+// RLE8 and RLE4, always bottom-up. Runs and deltas that leave the picture are clipped; every
+// step consumes input, so damaged data always ends.
+void DecodeRunLength(const std::uint8_t* data, std::uint64_t size, const InfoHeader& info,
+                     const Palette& palette, Bitmap& picture)
+{
+    const bool fourBits = info.compression == kRle4;
+    ByteReader in(data, size);
+    std::int64_t x = 0;
+    std::int64_t y = 0;  // counted from the bottom row
+    auto put = [&](std::uint32_t index) {
+        if (x < info.width)
+            picture.pixels[(info.rows - 1 - y) * info.width + x] = palette[index];
+        ++x;
+    };
+
+    while (y < info.rows && in.CanRead(2)) {
+        const std::uint8_t count = in.ReadU8();
+        const std::uint8_t value = in.ReadU8();
+        if (count > 0) {  // a run of one index, or of two alternating nibbles
+            for (int i = 0; i < count; ++i)
+                put(fourBits ? (i % 2 == 0 ? value >> 4 : value & 0xF) : value);
+            continue;
+        }
+        switch (value) {
+        case 0:  // end of line
+            x = 0;
+            ++y;
+            break;
+        case 1:  // end of bitmap
+            return;
+        case 2:  // delta
+            if (!in.CanRead(2))
+                return;
+            x += in.ReadU8();
+            y += in.ReadU8();
+            break;
+        default: {  // absolute run, padded to a 16-bit boundary
+            const std::size_t bytes = fourBits ? (value + 1) / 2 : value;
+            const std::size_t stored = std::min<std::size_t>(bytes + bytes % 2, in.Remaining());
+            const std::uint8_t* run = in.Take(stored);
+            for (int i = 0; i < value; ++i) {
+                const std::size_t at = fourBits ? i / 2 : i;
+                if (at >= stored)
+                    break;
+                put(fourBits ? (i % 2 == 0 ? run[at] >> 4 : run[at] & 0xF) : run[at]);
+            }
+            break;
+        }
+        }
+    }
+}
+
+}  // namespace
+
+Bitmap ReadBmp(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return Bitmap{};
+
+    ByteReader in(data, size);
+    ReadFileHeader(in);
+    InfoHeader info = ReadInfoHeader(in);
+    Validate(info);
+    const std::array<Channel, 3> channels = ReadChannels(in, info);
+    const Palette palette = ReadColorTable(in, info);
+
+    const std::uint64_t rowBytes = (MultiplyOrInvalid(info.width, info.bitsPerPixel) + 31) / 32 * 4;
+    const std::uint64_t stated = info.imageSize != 0 ? info.imageSize : MultiplyOrInvalid(rowBytes, info.rows);
+    const std::uint64_t present = std::min<std::uint64_t>(stated, in.Remaining());
+    const std::uint8_t* pixels = in.Take(present);
+
+    Bitmap picture;
+    picture.width = static_cast<std::int32_t>(info.width);
+    picture.height = static_cast<std::int32_t>(info.rows);
+    picture.bitsPerPixel = info.bitsPerPixel;
+    // Pixels the file does not reach (it ends early, or RLE skips them) stay black.
+    picture.pixels.assign(static_cast<std::size_t>(info.width * info.rows), kBlack);
+    if (info.compression == kRle8 || info.compression == kRle4)
+        DecodeRunLength(pixels, present, info, palette, picture);
+    else
+        DecodeUncompressed(pixels, present, info, palette, channels, picture);
+    return picture;
+}
+
+Bitmap LoadBmpFile(const std::string& fileName)
+{
+    auto cannotOpen = [&fileName] { return EFOpenError("Cannot open file " + fileName); };
+
+    // Non-blocking, so that a FIFO under the name cannot stall the open; only regular files are
+    // read, so that a device cannot feed the reader forever.
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        throw cannotOpen();
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        throw cannotOpen();
+    }
+
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(status.st_size));
+    std::array<std::uint8_t, 64 * 1024> chunk{};
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            ::close(fd);
+            throw cannotOpen();
+        }
+        if (got == 0)
+            break;
+        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
+    }
+    ::close(fd);
+    return ReadBmp(bytes.data(), bytes.size());
+}

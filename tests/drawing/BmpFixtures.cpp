@@ -1,0 +1,244 @@
+#include "BmpFixtures.h"
+
+#include <algorithm>
+#include <bit>
+#include <stdexcept>
+
+namespace {
+
+void Put16(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    out.push_back(static_cast<std::uint8_t>(value));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    Put16(out, value & 0xFFFF);
+    Put16(out, value >> 16);
+}
+
+bool Indexed(const BmpLayout& layout)
+{
+    return layout.bitsPerPixel <= 8;
+}
+
+std::array<std::uint32_t, 3> Masks(const BmpLayout& layout)
+{
+    if (layout.compression == 3)
+        return layout.masks;
+    if (layout.bitsPerPixel == 16)
+        return {0x7C00, 0x03E0, 0x001F};
+    return {0xFF0000, 0x00FF00, 0x0000FF};
+}
+
+std::uint32_t Quantize(std::uint32_t component, std::uint32_t mask)
+{
+    if (mask == 0)
+        return 0;
+    const int shift = std::countr_zero(mask);
+    const std::uint64_t max = mask >> shift;
+    return static_cast<std::uint32_t>((component * max + 127) / 255) << shift & mask;
+}
+
+std::uint32_t PaletteIndex(const BmpLayout& layout, Color color)
+{
+    const auto found = std::find(layout.palette.begin(), layout.palette.end(), color);
+    if (found == layout.palette.end())
+        throw std::invalid_argument("fixture colour not in the palette");
+    return static_cast<std::uint32_t>(found - layout.palette.begin());
+}
+
+std::uint64_t RowBytes(std::int32_t width, std::uint16_t bits)
+{
+    return (std::uint64_t(width) * bits + 31) / 32 * 4;
+}
+
+std::vector<std::uint8_t> UncompressedRows(const Bitmap& picture, const BmpLayout& layout)
+{
+    const std::uint16_t bits = layout.bitsPerPixel;
+    const auto masks = Masks(layout);
+    std::vector<std::uint8_t> out;
+    for (std::int32_t row = 0; row < picture.height; ++row) {
+        const std::int32_t y = layout.topDown ? row : picture.height - 1 - row;
+        std::vector<std::uint8_t> bytes(RowBytes(picture.width, bits), 0);
+        for (std::int32_t x = 0; x < picture.width; ++x) {
+            const Color c = picture.At(x, y);
+            const std::uint32_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+            const std::uint32_t packed = Quantize(r, masks[0]) | Quantize(g, masks[1]) | Quantize(b, masks[2]);
+            switch (bits) {
+            case 1:
+            case 4:
+            case 8: {
+                const std::uint32_t index = PaletteIndex(layout, c);
+                const std::size_t bit = std::size_t(x) * bits;
+                bytes[bit / 8] |= static_cast<std::uint8_t>(index << (8 - bits - bit % 8));
+                break;
+            }
+            case 16:
+                bytes[2 * x] = static_cast<std::uint8_t>(packed);
+                bytes[2 * x + 1] = static_cast<std::uint8_t>(packed >> 8);
+                break;
+            case 24:
+                bytes[3 * x] = static_cast<std::uint8_t>(b);
+                bytes[3 * x + 1] = static_cast<std::uint8_t>(g);
+                bytes[3 * x + 2] = static_cast<std::uint8_t>(r);
+                break;
+            case 32:
+                for (int i = 0; i < 4; ++i)
+                    bytes[4 * x + i] = static_cast<std::uint8_t>(packed >> (8 * i));
+                break;
+            default:
+                throw std::invalid_argument("fixture depth not supported");
+            }
+        }
+        out.insert(out.end(), bytes.begin(), bytes.end());
+    }
+    return out;
+}
+
+// One row of palette indices as RLE8 or RLE4: runs of two or more alike as encoded runs, stretches
+// of three or more unlike pixels as absolute runs, anything shorter as runs of one.
+void EncodeRleRow(const std::vector<std::uint32_t>& indices, bool fourBits, std::vector<std::uint8_t>& out)
+{
+    const std::size_t n = indices.size();
+    auto runStartsAt = [&](std::size_t j) {
+        return j + 2 < n && indices[j] == indices[j + 1] && indices[j + 1] == indices[j + 2];
+    };
+    auto encoded = [&](std::size_t count, std::uint32_t index) {
+        out.push_back(static_cast<std::uint8_t>(count));
+        out.push_back(static_cast<std::uint8_t>(fourBits ? index << 4 | index : index));
+    };
+    std::size_t i = 0;
+    while (i < n) {
+        std::size_t run = 1;
+        while (i + run < n && run < 255 && indices[i + run] == indices[i])
+            ++run;
+        if (run >= 2) {
+            encoded(run, indices[i]);
+            i += run;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < n && end - i < 255 && !runStartsAt(end))
+            ++end;
+        const std::size_t length = end - i;
+        if (length < 3) {
+            for (std::size_t k = i; k < end; ++k)
+                encoded(1, indices[k]);
+        } else {
+            out.push_back(0);
+            out.push_back(static_cast<std::uint8_t>(length));
+            std::vector<std::uint8_t> stored;
+            for (std::size_t k = i; k < end; ++k) {
+                if (!fourBits)
+                    stored.push_back(static_cast<std::uint8_t>(indices[k]));
+                else if ((k - i) % 2 == 0)
+                    stored.push_back(static_cast<std::uint8_t>(indices[k] << 4));
+                else
+                    stored.back() |= static_cast<std::uint8_t>(indices[k]);
+            }
+            if (stored.size() % 2 != 0)
+                stored.push_back(0);
+            out.insert(out.end(), stored.begin(), stored.end());
+        }
+        i = end;
+    }
+}
+
+std::vector<std::uint8_t> RunLengthRows(const Bitmap& picture, const BmpLayout& layout)
+{
+    std::vector<std::uint8_t> out;
+    for (std::int32_t y = picture.height - 1; y >= 0; --y) {
+        std::vector<std::uint32_t> indices;
+        for (std::int32_t x = 0; x < picture.width; ++x)
+            indices.push_back(PaletteIndex(layout, picture.At(x, y)));
+        EncodeRleRow(indices, layout.compression == 2, out);
+        out.push_back(0);
+        out.push_back(y == 0 ? 1 : 0);  // end of bitmap after the top row, else end of line
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> MakeBmpAround(std::int32_t width, std::int32_t height, const BmpLayout& layout,
+                                        const std::vector<std::uint8_t>& pixelData)
+{
+    const bool os2 = layout.headerSize == 12;
+    const bool bitFields = layout.compression == 3;
+
+    std::vector<std::uint8_t> info;
+    Put32(info, layout.headerSize);
+    if (os2) {
+        Put16(info, static_cast<std::uint32_t>(width));
+        Put16(info, static_cast<std::uint32_t>(height));
+        Put16(info, 1);
+        Put16(info, layout.bitsPerPixel);
+    } else {
+        Put32(info, static_cast<std::uint32_t>(width));
+        Put32(info, static_cast<std::uint32_t>(layout.topDown ? -height : height));
+        Put16(info, 1);
+        Put16(info, layout.bitsPerPixel);
+        Put32(info, layout.compression);
+        Put32(info, layout.writeImageSize ? static_cast<std::uint32_t>(pixelData.size()) : 0);
+        Put32(info, 2835);  // 72 dpi
+        Put32(info, 2835);
+        Put32(info, layout.colorsUsed);
+        Put32(info, 0);
+        for (std::uint32_t mask : layout.masks)
+            Put32(info, bitFields ? mask : 0);
+        info.resize(layout.headerSize, 0);  // shorter headers cut the fields, longer ones add zeros
+    }
+
+    std::vector<std::uint8_t> tail;
+    if (bitFields && layout.headerSize < 52) {
+        for (std::uint32_t mask : layout.masks)
+            Put32(tail, mask);
+    }
+    const std::size_t entries = layout.colorsUsed != 0 ? layout.colorsUsed
+                                : Indexed(layout)      ? std::size_t{1} << layout.bitsPerPixel
+                                                       : 0;
+    for (std::size_t i = 0; i < entries; ++i) {
+        const Color c = i < layout.palette.size() ? layout.palette[i] : kBlack;
+        tail.push_back(static_cast<std::uint8_t>(c));
+        tail.push_back(static_cast<std::uint8_t>(c >> 8));
+        tail.push_back(static_cast<std::uint8_t>(c >> 16));
+        if (!os2)
+            tail.push_back(0);
+    }
+
+    std::vector<std::uint8_t> file;
+    const std::size_t offset = 14 + info.size() + tail.size();
+    file.push_back('B');
+    file.push_back('M');
+    Put32(file, static_cast<std::uint32_t>(offset + pixelData.size()));
+    Put32(file, 0);
+    Put32(file, static_cast<std::uint32_t>(offset));
+    file.insert(file.end(), info.begin(), info.end());
+    file.insert(file.end(), tail.begin(), tail.end());
+    file.insert(file.end(), pixelData.begin(), pixelData.end());
+    return file;
+}
+
+std::vector<std::uint8_t> MakeBmp(const Bitmap& picture, const BmpLayout& layout)
+{
+    const bool runLength = layout.compression == 1 || layout.compression == 2;
+    const auto pixelData = runLength ? RunLengthRows(picture, layout) : UncompressedRows(picture, layout);
+    return MakeBmpAround(picture.width, picture.height, layout, pixelData);
+}
+
+Bitmap PatternPicture(std::int32_t width, std::int32_t height, const std::vector<Color>& colors)
+{
+    Bitmap picture;
+    picture.width = width;
+    picture.height = height;
+    const std::size_t n = colors.size();
+    for (std::int32_t y = 0; y < height; ++y) {
+        for (std::int32_t x = 0; x < width; ++x) {
+            const std::size_t k = x < width / 2 ? std::size_t(x / 4 + y) : std::size_t(x * 7 + y * 3);
+            picture.pixels.push_back(colors[k % n]);
+        }
+    }
+    return picture;
+}

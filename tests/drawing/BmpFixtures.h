@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "Bitmap.h"
+
+// Writes BMP files in every form the reader accepts, for its tests and the fuzzer's seeds.
+
+struct BmpLayout {
+    std::uint32_t headerSize = 40;            // 12 (OS/2), 40, 108, 124 or any other size
+    std::uint16_t bitsPerPixel = 24;
+    std::uint32_t compression = 0;            // 0 none, 1 RLE8, 2 RLE4, 3 bit fields
+    bool topDown = false;                     // a negative height (never for OS/2)
+    std::vector<Color> palette = {};          // the colour table's entries, padded with black
+    std::uint32_t colorsUsed = 0;             // the header field; 0 writes 2^bits entries up to 8 bits
+    std::array<std::uint32_t, 3> masks = {};  // red, green, blue, for bit fields
+    bool writeImageSize = true;               // false leaves the image size field 0
+};
+
+// The whole file for the picture. Indexed depths look each pixel up in the palette (it must be
+// there); 16 and 32 bits round each component to its mask (the defaults without bit fields).
+// RLE files mix encoded and absolute runs and end every row with an end of line.
+std::vector<std::uint8_t> MakeBmp(const Bitmap& picture, const BmpLayout& layout);
+
+// The headers, masks and colour table of a width x height file of that layout, followed by
+// pixelData exactly as given: for hand-made pixel rows and RLE streams.
+std::vector<std::uint8_t> MakeBmpAround(std::int32_t width, std::int32_t height, const BmpLayout& layout,
+                                        const std::vector<std::uint8_t>& pixelData);
+
+// A picture of width x height whose pixels are drawn from colors: runs of four alike on the left,
+// a varied pattern on the right, different on every row.
+Bitmap PatternPicture(std::int32_t width, std::int32_t height, const std::vector<Color>& colors);

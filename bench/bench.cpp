@@ -1,0 +1,184 @@
+// Per-command timings of the interpreter on the real 665 x 361 raster and the real sprite, with
+// the plain operations they are measured against. bench.sh runs it and reads the ratios off.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "BmpReader.h"
+#include "Convert.h"
+#include "Failure.h"
+#include "Interpreter.h"
+#include "Raster.h"
+#include "SpriteModel.h"
+#include "Turtle.h"
+
+namespace {
+
+constexpr std::int32_t kWidth = 665;
+constexpr std::int32_t kHeight = 361;
+const char* const kSpriteFile = "Tortue000.bmp";
+
+class PlainCommandLine : public CommandLineTarget {
+public:
+    std::string text;
+    std::string Text() const override { return text; }
+    void SetText(const std::string& t) override { text = t; }
+    void SetSelStart(int) override {}
+    void SetSelLength(int) override {}
+};
+
+class PlainLabel : public LabelTarget {
+public:
+    std::string caption;
+    void SetCaption(const std::string& c) override { caption = c; }
+};
+
+// The interpreter with everything it drives; the window is the only thing missing.
+struct Program {
+    Turtle turtle;
+    Raster raster{kWidth, kHeight};
+    SpriteModel sprite;
+    PlainCommandLine edit;
+    PlainLabel labelCap, labelX, labelY, labelCrayon;
+    InterpreterTargets targets{edit, labelCap, labelX, labelY, labelCrayon, raster, sprite};
+
+    Program() { raster.MoveTo(kWidth / 2, kHeight / 2); }
+
+    void Run(const char* line) {
+        edit.text = line;
+        InterpreteLigne(turtle, targets);
+    }
+};
+
+// Runs the lines in turn on each iteration; reports the heap allocations per iteration.
+void RunLines(benchmark::State& state, Program& program, std::initializer_list<const char*> lines) {
+    try {
+        const std::size_t before = AllocationCount();
+        for (auto _ : state) {
+            for (const char* line : lines) program.Run(line);
+            benchmark::ClobberMemory();
+        }
+        state.counters["allocs"] = benchmark::Counter(static_cast<double>(AllocationCount() - before),
+                                                      benchmark::Counter::kAvgIterations);
+    } catch (const Exception& failure) {
+        state.SkipWithError(failure.Message().c_str());
+    }
+}
+
+void CommandAv10(benchmark::State& state) {
+    Program program;
+    RunLines(state, program, {"AV 10", "RE 10"});
+}
+
+void CommandAvMax(benchmark::State& state) {
+    Program program;
+    program.turtle.Cap = 45;
+    RunLines(state, program, {"AV 2147483647", "RE 2147483647"});
+}
+
+void CommandVg(benchmark::State& state) {
+    Program program;
+    RunLines(state, program, {"VG"});
+}
+
+void CommandDr(benchmark::State& state) {
+    Program program;
+    RunLines(state, program, {"DR 10"});  // a new heading, so a new file, every time
+}
+
+void CommandUnknown(benchmark::State& state) {
+    Program program;
+    RunLines(state, program, {"AIDE"});
+}
+
+void LoadBmp(benchmark::State& state) {
+    try {
+        for (auto _ : state) {
+            Bitmap picture = LoadBmpFile(kSpriteFile);
+            benchmark::DoNotOptimize(picture.pixels.data());
+        }
+    } catch (const Exception& failure) {
+        state.SkipWithError(failure.Message().c_str());
+    }
+}
+
+void Convert(benchmark::State& state) {
+    const std::string line = "AV -2147483648";  // the longest decimal argument
+    const std::string_view argument = std::string_view(line).substr(3);
+    for (auto _ : state) benchmark::DoNotOptimize(StrToInt(argument));
+}
+
+// Out of line, so that it compiles as a fill on its own would (a memset), not folded into the
+// benchmark's loop.
+[[gnu::noinline]] void FillWhite(std::vector<std::uint32_t>& pixels) {
+    std::fill(pixels.begin(), pixels.end(), 0xFFFFFFFFu);
+}
+
+void BaselineFill(benchmark::State& state) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
+    for (auto _ : state) {
+        FillWhite(pixels);
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// Opening and reading a sprite file's bytes into a fresh buffer, nothing parsed.
+void BaselineReadFile(benchmark::State& state) {
+    for (auto _ : state) {
+        const int fd = ::open(kSpriteFile, O_RDONLY);
+        struct stat info {};
+        if (fd < 0 || ::fstat(fd, &info) != 0) {
+            if (fd >= 0) ::close(fd);
+            state.SkipWithError("cannot open the sprite file");
+            break;
+        }
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+
+// The sprite files are read by bare name, as the program reads them.
+bool EnterSpriteFolder() {
+    if (::access(kSpriteFile, R_OK) == 0) return true;
+    if (::chdir(RAVINELLE_ASSETS_DIR) == 0 && ::access(kSpriteFile, R_OK) == 0) return true;
+    std::fprintf(stderr, "ravinelle_bench: no %s here nor in %s\n", kSpriteFile, RAVINELLE_ASSETS_DIR);
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!EnterSpriteFolder()) return 1;
+    benchmark::RegisterBenchmark("BM_Command/AV10", CommandAv10);
+    benchmark::RegisterBenchmark("BM_Command/AVMax", CommandAvMax);
+    benchmark::RegisterBenchmark("BM_Command/VG", CommandVg);
+    benchmark::RegisterBenchmark("BM_Command/DR", CommandDr);
+    benchmark::RegisterBenchmark("BM_Command/Unknown", CommandUnknown);
+    benchmark::RegisterBenchmark("BM_LoadBmp", LoadBmp);
+    benchmark::RegisterBenchmark("BM_Convert", Convert);
+    benchmark::RegisterBenchmark("BM_Baseline/Fill", BaselineFill);
+    benchmark::RegisterBenchmark("BM_Baseline/ReadFile", BaselineReadFile);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,424 @@
+#include <QDir>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "Application.h"
+#include "BitBtn.h"
+#include "BmpReader.h"
+#include "CommandEdit.h"
+#include "Label.h"
+#include "MessageBoxWatcher.h"
+#include "PushButton.h"
+#include "Raster.h"
+#include "RasterView.h"
+#include "SpriteView.h"
+#include "TForm1.h"
+#include "TForm2.h"
+#include "TurtlePicture.h"
+#include "Turtle.h"
+
+namespace {
+
+constexpr QRgb kBlackPixel = 0xFF000000u;
+constexpr QRgb kWhitePixel = 0xFFFFFFFFu;
+
+// Runs the code with the given folder as the working directory, the sprite files' folder.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const QString& path) : previous_(QDir::currentPath()) { QDir::setCurrent(path); }
+    ~WorkingDirectory() { QDir::setCurrent(previous_); }
+
+private:
+    QString previous_;
+};
+
+}  // namespace
+
+class TForm1Test : public QObject {
+    Q_OBJECT
+
+private:
+    TForm1* form = nullptr;
+    TForm2* help = nullptr;
+
+    void Type(const QString& line) {
+        QTest::keyClicks(form->Edit1, line);
+        QTest::keyClick(form->Edit1, Qt::Key_Return);
+    }
+    QImage Window() const { return form->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    static QRgb Rgb(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xFF000000u; }
+
+private slots:
+    void init() {
+        Tortue = Turtle{};
+        form = new TForm1;
+        Form1 = form;
+        help = new TForm2(form);
+        Form2 = help;
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+    }
+
+    void cleanup() {
+        delete help;
+        delete form;
+        Form2 = nullptr;
+        Form1 = nullptr;
+    }
+
+    void windowIsFixedWithCloseBoxOnly() {
+        QCOMPARE(form->windowTitle(), QStringLiteral("Ravinelle"));
+        QCOMPARE(form->size(), QSize(688, 470));
+        QCOMPARE(form->minimumSize(), QSize(688, 470));
+        QCOMPARE(form->maximumSize(), QSize(688, 470));
+        QCOMPARE(form->pos(), QPoint(216, 238));
+        const Qt::WindowFlags flags = form->windowFlags();
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(flags & Qt::CustomizeWindowHint);
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowContextHelpButtonHint));
+        QCOMPARE(form->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+        QCOMPARE(form->Edit1->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
+        QCOMPARE(QFontMetrics(form->font()).height(), 13);
+    }
+
+    void controlsStandWhereTheLayoutPutsThem() {
+        struct Row {
+            const char* name;
+            QWidget* control;
+            QRect geometry;
+            QString caption;
+        };
+        const std::vector<Row> rows = {
+            {"P", form->P, {8, 8, 665, 361}, {}},
+            {"T1", form->T1, {332, 180, 27, 27}, {}},
+            {"BitBtn1", form->BitBtn1, {312, 432, 90, 25}, QStringLiteral("&Fermer")},
+            {"Edit1", form->Edit1, {304, 384, 281, 23}, {}},
+            {"ButtonExec", form->ButtonExec, {600, 384, 75, 25}, QStringLiteral("Exécuter")},
+            {"BitBtn2", form->BitBtn2, {600, 432, 75, 25}, QStringLiteral("&Aide")},
+        };
+        for (const Row& row : rows) {
+            QVERIFY2(row.control->parentWidget() == form, row.name);
+            QVERIFY2(row.control->isVisible(), row.name);
+            QCOMPARE(row.control->geometry(), row.geometry);
+            if (auto* button = qobject_cast<QAbstractButton*>(row.control)) QCOMPARE(button->text(), row.caption);
+        }
+        QCOMPARE(form->Edit1->text(), QString());
+        QCOMPARE(QFontMetrics(form->Edit1->font()).height(), 15);
+        QVERIFY(QFontInfo(form->Edit1->font()).fixedPitch());
+        for (QPushButton* button : {static_cast<QPushButton*>(form->BitBtn1), static_cast<QPushButton*>(form->ButtonExec),
+                                    static_cast<QPushButton*>(form->BitBtn2)}) {
+            QCOMPARE(button->font(), form->font());
+            QVERIFY(!button->isDefault());
+            QVERIFY(!button->autoDefault());
+            // The caption, and the picture of a bitmap button, fit with room to spare.
+            const int picture = qobject_cast<BitBtn*>(button) ? 18 + 4 : 0;
+            QVERIFY(button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() + picture <
+                    button->width() - 12);
+        }
+    }
+
+    void labelsAreSizedToTheirTextInTheirFonts() {
+        struct Row {
+            Label* label;
+            QPoint topLeft;
+            int height;
+            QString caption;
+        };
+        const std::vector<Row> rows = {
+            {form->LabelCap, {24, 385}, 16, QStringLiteral("Cap: 0")},
+            {form->LabelX, {112, 386}, 16, QStringLiteral("X: 0")},
+            {form->LabelY, {192, 387}, 16, QStringLiteral("Y: 0")},
+            {form->LabelCrayon, {24, 416}, 15, QStringLiteral("Crayon baissé")},
+        };
+        for (const Row& row : rows) {
+            QCOMPARE(row.label->Caption(), row.caption);
+            QCOMPARE(row.label->geometry().topLeft(), row.topLeft);
+            QCOMPARE(row.label->height(), row.height);
+            QCOMPARE(row.label->width(), row.label->fontMetrics().horizontalAdvance(row.caption));
+            QCOMPARE(row.label->focusPolicy(), Qt::NoFocus);
+        }
+        QVERIFY(form->LabelCap->font().bold());
+        QVERIFY(QFontInfo(form->LabelCrayon->font()).fixedPitch());
+    }
+
+    void spriteLiesAboveDrawingAndLabelsBelowEditBoxAndButtons() {
+        const QObjectList& order = form->children();  // Qt's stacking order, lowest first
+        const auto at = [&](QObject* o) { return order.indexOf(o); };
+        for (QObject* below : {static_cast<QObject*>(form->P), static_cast<QObject*>(form->LabelCap),
+                               static_cast<QObject*>(form->LabelX), static_cast<QObject*>(form->LabelY),
+                               static_cast<QObject*>(form->LabelCrayon)})
+            QVERIFY(at(below) < at(form->T1));
+        for (QObject* above : {static_cast<QObject*>(form->Edit1), static_cast<QObject*>(form->BitBtn1),
+                               static_cast<QObject*>(form->ButtonExec), static_cast<QObject*>(form->BitBtn2)})
+            QVERIFY(at(above) > at(form->T1));
+    }
+
+    void caretIsInTheEmptyCommandLineAtFirstShowing() {
+        QCOMPARE(QApplication::focusWidget(), form->Edit1);
+        QCOMPARE(form->Edit1->cursorPosition(), 0);
+    }
+
+    void tabGoesRoundEditFermerExecuterAide() {
+        const std::vector<QWidget*> chain = {form->BitBtn1, form->ButtonExec, form->BitBtn2, form->Edit1};
+        for (QWidget* next : chain) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        const std::vector<QWidget*> back = {form->BitBtn2, form->ButtonExec, form->BitBtn1, form->Edit1};
+        for (QWidget* previous : back) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget(), previous);
+        }
+    }
+
+    void tabIntoTheCommandLineSelectsItAllButAClickDoesNot() {
+        form->Edit1->setText(QStringLiteral("av 10"));
+        form->BitBtn2->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(form->BitBtn2, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form->Edit1);
+        QCOMPARE(form->Edit1->selectedText(), QStringLiteral("av 10"));
+
+        form->BitBtn2->setFocus(Qt::OtherFocusReason);
+        QTest::mouseClick(form->Edit1, Qt::LeftButton, {}, QPoint(200, 10));
+        QCOMPARE(QApplication::focusWidget(), form->Edit1);
+        QCOMPARE(form->Edit1->selectedText(), QString());
+    }
+
+    void enterRunsTheLineAndClicksNoButton() {
+        QSignalSpy exec(form->ButtonExec, &QAbstractButton::clicked);
+        QSignalSpy fermer(form->BitBtn1, &QAbstractButton::clicked);
+        QSignalSpy aide(form->BitBtn2, &QAbstractButton::clicked);
+        Type(QStringLiteral("AV 100"));
+        QCOMPARE(form->Edit1->text(), QString());
+        QCOMPARE(form->LabelY->Caption(), QStringLiteral("Y : 100"));
+        QCOMPARE(exec.count() + fermer.count() + aide.count(), 0);
+        QVERIFY(form->isVisible());
+        QVERIFY(!help->isVisible());
+        QCOMPARE(QApplication::focusWidget(), form->Edit1);
+    }
+
+    void unknownCommandAnswerIsSelectedAndTypingReplacesIt() {
+        Type(QStringLiteral("xyz"));
+        QCOMPARE(form->Edit1->text(), QStringLiteral("Commande non reconnue"));
+        QCOMPARE(form->Edit1->selectedText(), QStringLiteral("Commande non reconnue"));
+        QTest::keyClick(form->Edit1, Qt::Key_Return);  // the answer itself is unknown again; Enter adds nothing
+        QCOMPARE(form->Edit1->text(), QStringLiteral("Commande non reconnue"));
+        QCOMPARE(form->Edit1->selectedText(), QStringLiteral("Commande non reconnue"));
+        QTest::keyClicks(form->Edit1, QStringLiteral("DR 10"));
+        QCOMPARE(form->Edit1->text(), QStringLiteral("DR 10"));
+    }
+
+    void escapeDoesNothing() {
+        QTest::keyClicks(form->Edit1, QStringLiteral("av"));
+        QTest::keyClick(form->Edit1, Qt::Key_Escape);
+        QCOMPARE(form->Edit1->text(), QStringLiteral("av"));
+        QVERIFY(form->isVisible());
+        QCOMPARE(QApplication::focusWidget(), form->Edit1);
+        form->ButtonExec->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(form->ButtonExec, Qt::Key_Escape);
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->Edit1->text(), QStringLiteral("av"));
+    }
+
+    void executerRunsTheLine() {
+        QTest::keyClicks(form->Edit1, QStringLiteral("re 20"));
+        QTest::mouseClick(form->ButtonExec, Qt::LeftButton);
+        QCOMPARE(form->LabelY->Caption(), QStringLiteral("Y : -20"));
+        QCOMPARE(form->Edit1->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), form->ButtonExec);
+    }
+
+    void labelsFollowTheCommands() {
+        const struct {
+            const char* line;
+            Label* label;
+            QString caption;
+        } rows[] = {
+            {"LC", form->LabelCrayon, QStringLiteral("Crayon levé")},
+            {"BC", form->LabelCrayon, QStringLiteral("Crayon baissé")},
+            {"DR 90", form->LabelCap, QStringLiteral("Cap: 90")},
+            {"GA 100", form->LabelCap, QStringLiteral("Cap: 350")},
+            {"AV 0", form->LabelX, QStringLiteral("X : 0")},
+            {"RE 0", form->LabelY, QStringLiteral("Y : 0")},
+            {"ORIGINE", form->LabelX, QStringLiteral("X: 0")},
+        };
+        for (const auto& row : rows) {
+            const QPoint left = row.label->pos();
+            Type(QString::fromLatin1(row.line));
+            QCOMPARE(row.label->Caption(), row.caption);
+            QCOMPARE(row.label->pos(), left);
+            QCOMPARE(row.label->width(), row.label->fontMetrics().horizontalAdvance(row.caption));
+        }
+    }
+
+    void drawingShowsTheLineOneToOne() {
+        Type(QStringLiteral("AV 100"));
+        const Bitmap& raster = form->P->Canvas().Image();
+        const QImage shown = form->P->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), QSize(665, 361));
+        int black = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                QCOMPARE(Rgb(shown, x, y), QRgb(raster.At(x, y)));
+                black += Rgb(shown, x, y) == kBlackPixel;
+            }
+        QCOMPARE(black, 100);
+        QCOMPARE(Rgb(shown, 332, 180), kBlackPixel);
+        QCOMPARE(Rgb(shown, 332, 81), kBlackPixel);
+        QCOMPARE(Rgb(shown, 332, 80), kWhitePixel);
+    }
+
+    void penUpLeavesOnlyTheSecondHalf() {
+        for (const char* line : {"LC", "AV 50", "BC", "AV 50"}) Type(QString::fromLatin1(line));
+        const QImage shown = Window();
+        for (int row = 81; row <= 130; ++row) QCOMPARE(Rgb(shown, 8 + 332, 8 + row), kBlackPixel);
+        // Rows 131 to 180 lie clear of the sprite, which now stands at (325, 73).
+        for (int row = 131; row <= 180; ++row) QCOMPARE(Rgb(shown, 8 + 332, 8 + row), kWhitePixel);
+    }
+
+    void spriteStandsAtWindowCoordinatesWithoutItsWhitePixels() {
+        Type(QStringLiteral("AV 100"));
+        QCOMPARE(form->T1->geometry(), QRect(325, 73, 27, 27));
+        const QImage shown = Window();
+        QCOMPARE(Rgb(shown, 325 + 6, 73 + 14), kBlackPixel);   // a black pixel of the turtle
+        QCOMPARE(Rgb(shown, 325, 73), kWhitePixel);            // a white one: the drawing shows
+        QCOMPARE(Rgb(shown, 325 + 15, 73 + 25), kBlackPixel);  // the line through a white pixel
+    }
+
+    void ctHidesAndMtShowsTheSprite() {
+        Type(QStringLiteral("CT"));
+        QVERIFY(!form->T1->isVisible());
+        QVERIFY(!form->T1->Model().Visible());
+        QCOMPARE(Rgb(Window(), 332 + 13, 180 + 1), kWhitePixel);
+        Type(QStringLiteral("AV 30"));  // moves while hidden
+        QCOMPARE(form->T1->Model().Top(), 180 - 30 - 7);
+        Type(QStringLiteral("MT"));
+        QVERIFY(form->T1->isVisible());
+        QCOMPARE(form->T1->geometry(), QRect(325, 143, 27, 27));
+        QCOMPARE(Rgb(Window(), 325 + 13, 143 + 1), kBlackPixel);
+    }
+
+    void spriteIsDrawnOverLabelsAndUnderTheEditBox() {
+        SpriteModel& sprite = form->T1->Model();
+        struct Row {
+            QWidget* control;
+            bool spriteShows;
+        };
+        for (const Row& row : {Row{form->LabelCap, true}, Row{form->Edit1, false}, Row{form->ButtonExec, false}}) {
+            sprite.SetLeft(row.control->x() + 2);
+            sprite.SetTop(row.control->y() - 2);
+            sprite.SetVisible(false);
+            const QImage without = Window();
+            sprite.SetVisible(true);
+            const QImage with = Window();
+            int changed = 0;
+            const QRect area = row.control->geometry() & form->T1->geometry();
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x) changed += with.pixel(x, y) != without.pixel(x, y);
+            QVERIFY2((changed > 0) == row.spriteShows, row.control->metaObject()->className());
+        }
+    }
+
+    void spriteOutsideTheClientAreaIsNotShown() {
+        SpriteModel& sprite = form->T1->Model();
+        sprite.SetLeft(2147483647);
+        QVERIFY(!form->T1->isVisible());
+        sprite.SetLeft(-27);
+        QVERIFY(!form->T1->isVisible());
+        sprite.SetLeft(-26);
+        QVERIFY(form->T1->isVisible());
+        QCOMPARE(form->T1->x(), -26);
+    }
+
+    void turnLoadsTheHeadingsPicture() {
+        Type(QStringLiteral("DR 90"));
+        const Bitmap expected = LoadBmpFile("Tortue090.bmp");
+        QVERIFY(form->T1->Model().Picture() == expected);
+        QCOMPARE(form->T1->size(), QSize(expected.width, expected.height));
+    }
+
+    void failedConversionShowsTheBoxAndKeepsTheLine() {
+        MessageBoxWatcher watcher;
+        watcher.Watch([this] { return !form->isEnabled(); });
+        Type(QStringLiteral("AV"));
+        const auto& seen = watcher.Result();
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.text, QStringLiteral("'' is not a valid integer value."));
+        QCOMPARE(seen.title, QCoreApplication::applicationName());
+        QVERIFY(seen.title != form->windowTitle());
+        QCOMPARE(seen.icon, QMessageBox::Critical);
+        QCOMPARE(seen.buttons, 1);
+        QVERIFY(!seen.hasParent);
+        QVERIFY(seen.whileOpen);  // the main window was disabled while the box was open
+
+        QVERIFY(form->isEnabled());
+        QTRY_COMPARE(QApplication::activeWindow(), form);
+        QCOMPARE(QApplication::focusWidget(), form->Edit1);
+        QCOMPARE(form->Edit1->text(), QStringLiteral("AV"));  // the Enter was not passed on
+        QCOMPARE(form->LabelY->Caption(), QStringLiteral("Y: 0"));
+        QCOMPARE(form->T1->pos(), QPoint(332, 180));
+
+        form->Edit1->clear();
+        Type(QStringLiteral("AV 10"));  // the next command runs normally
+        QCOMPARE(form->LabelY->Caption(), QStringLiteral("Y : 10"));
+    }
+
+    void failureFromTheExecuterButtonShowsTheSameBox() {
+        MessageBoxWatcher watcher;
+        watcher.Watch();
+        QTest::keyClicks(form->Edit1, QStringLiteral("av 1o"));
+        QTest::mouseClick(form->ButtonExec, Qt::LeftButton);
+        const auto& seen = watcher.Result();
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.text, QStringLiteral("'1O' is not a valid integer value."));
+        QCOMPARE(form->Edit1->text(), QStringLiteral("av 1o"));
+        QTRY_COMPARE(QApplication::activeWindow(), form);
+        QCOMPARE(QApplication::focusWidget(), form->ButtonExec);
+        QVERIFY(QWidget::mouseGrabber() == nullptr);
+    }
+
+    void characterOutsideWindows1252ReachesTheEngineAsQuestionMark() {
+        MessageBoxWatcher watcher;
+        watcher.Watch();
+        QTest::keyClicks(form->Edit1, QStringLiteral("AV 1"));
+        // l with stroke is not in Windows-1252, the euro sign is.
+        for (const QString& typed : {QStringLiteral("\u0142"), QStringLiteral("\u20AC")})
+            QTest::sendKeyEvent(QTest::Click, form->Edit1, Qt::Key_unknown, typed, Qt::NoModifier);
+        QTest::keyClick(form->Edit1, Qt::Key_Return);
+        const auto& seen = watcher.Result();
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.text, QStringLiteral("'1?\u20AC' is not a valid integer value."));
+    }
+
+    void missingPictureLeavesTheTurnDoneAndTheLineInPlace() {
+        QTemporaryDir empty;
+        QVERIFY(empty.isValid());
+        WorkingDirectory here(empty.path());
+        MessageBoxWatcher watcher;
+        watcher.Watch();
+        Type(QStringLiteral("DR 90"));
+        const auto& seen = watcher.Result();
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.text, QStringLiteral("Cannot open file Tortue090.bmp."));
+        QCOMPARE(form->LabelCap->Caption(), QStringLiteral("Cap: 90"));
+        QCOMPARE(form->Edit1->text(), QStringLiteral("DR 90"));
+        QVERIFY(form->T1->Model().Picture() == BuiltInTurtle());
+
+        form->Edit1->clear();
+        Type(QStringLiteral("AV 10"));
+        QCOMPARE(form->LabelX->Caption(), QStringLiteral("X : 10"));
+        QCOMPARE(form->Edit1->text(), QString());
+    }
+};
+
+int main(int argc, char** argv) {
+    Application app(argc, argv);
+    TForm1Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "TForm1_test.moc"

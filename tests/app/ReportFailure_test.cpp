@@ -1,0 +1,175 @@
+#include <new>
+#include <stdexcept>
+
+#include <QTest>
+#include <QWidget>
+
+#include "Application.h"
+#include "Failure.h"
+#include "MessageBoxWatcher.h"
+
+namespace {
+
+// Throws the failure it was given when it receives a custom event.
+class Thrower : public QObject {
+public:
+    std::function<void()> raise;
+
+protected:
+    void customEvent(QEvent*) override { raise(); }
+};
+
+}  // namespace
+
+class ReportFailureTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void titleComesFromTheExecutablesName() {
+        const struct {
+            const char* path;
+            const char* title;
+        } rows[] = {
+            {"/usr/bin/Ravinelle", "Ravinelle"},
+            {"/usr/bin/ravinelle", "ravinelle"},  // the first character keeps its case
+            {"TORTUE.EXE", "Tortue"},
+            {"/opt/x/Mon.Prog.exe", "Mon"},
+            {"/a.b/c.d/Prog", "Prog"},  // dots in the folders do not count
+            {"rAVINELLE-2", "ravinelle-2"},
+            {"/usr/bin/.hidden", ""},
+            {"/usr/bin/", ""},
+        };
+        for (const auto& row : rows)
+            QCOMPARE(Application::TitleFromExecutable(QString::fromLatin1(row.path)), QString::fromLatin1(row.title));
+        QCOMPARE(Application::TitleFromExecutable(QStringLiteral("/x/\u00c9COLE.EXE")), QStringLiteral("\u00c9cole"));
+    }
+
+    void applicationNameIsTheTitleWithoutDisplayName() {
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Reportfailure_test"));
+        QVERIFY(QGuiApplication::applicationDisplayName() == QCoreApplication::applicationName());
+    }
+
+    void periodIsAddedAfterCharactersAboveThePeriod() {
+        const struct {
+            std::string message;
+            std::string text;
+        } rows[] = {
+            {"Stream read error", "Stream read error."},  // a letter
+            {"Code: 5", "Code: 5."},                      // a digit
+            {"Crayon lev\xE9", "Crayon lev\xE9."},        // above 127, compared unsigned
+            {"a/", "a/."},                                // 47, the first code above "."
+            {"Done.", "Done."},
+            {"trailing ", "trailing "},
+            {"'10 '", "'10 '"},
+            {"(x)", "(x)"},
+            {"a-", "a-"},
+            {"", ""},
+        };
+        for (const auto& row : rows) QCOMPARE(Application::FailureText(row.message), row.text);
+    }
+
+    void lastResortTextNamesKindModuleAndAddress() {
+        QCOMPARE(Application::FatalFailureText("EOutOfMemory", "ravinelle", 0x1A2B, "Out of memory"),
+                 std::string("Exception EOutOfMemory in module ravinelle at 00001A2B.\nOut of memory."));
+        QCOMPARE(Application::FatalFailureText("EFOpenError", "ravinelle", 0, "ends with blank "),
+                 std::string("Exception EFOpenError in module ravinelle at 00000000.\nends with blank ."));
+        QCOMPARE(Application::FatalFailureText("EReadError", "r", 0, "Done."),
+                 std::string("Exception EReadError in module r at 00000000.\nDone."));
+        QCOMPARE(Application::FatalFailureText("E", "r", 0, ""), std::string("Exception E in module r at 00000000.\n"));
+    }
+
+    void failureInAnEventIsReportedAndTheDeliveryGoesOn() {
+        const struct {
+            std::function<void()> raise;
+            QString text;
+        } rows[] = {
+            {[] { throw EFOpenError("Cannot open file Tortue010.bmp"); }, QStringLiteral("Cannot open file Tortue010.bmp.")},
+            {[] { throw std::bad_alloc(); }, QStringLiteral("Out of memory.")},
+            {[] { throw std::runtime_error("plain failure"); }, QStringLiteral("plain failure.")},
+            {[] { throw EConvertError("'AV ' is not a valid integer value"); },
+             QStringLiteral("'AV ' is not a valid integer value.")},
+        };
+        for (const auto& row : rows) {
+            Thrower thrower;
+            thrower.raise = row.raise;
+            MessageBoxWatcher watcher;
+            watcher.Watch();
+            QEvent event(QEvent::User);
+            QVERIFY(QCoreApplication::sendEvent(&thrower, &event));  // handled, as far as Qt knows
+            const auto& seen = watcher.Result();
+            QVERIFY(seen.shown);
+            QCOMPARE(seen.text, row.text);
+            QCOMPARE(seen.icon, QMessageBox::Critical);
+            QCOMPARE(seen.buttons, 1);
+            QVERIFY(!seen.hasParent);
+        }
+    }
+
+    void captionIsTheTitleReadAnew() {
+        const QString before = QCoreApplication::applicationName();
+        for (const QString& title : {QStringLiteral("Tortue"), QStringLiteral("Mon")}) {
+            QCoreApplication::setApplicationName(title);
+            MessageBoxWatcher watcher;
+            watcher.Watch();
+            Application::ReportFailure("x");
+            QCOMPARE(watcher.Result().title, title);
+        }
+        QCoreApplication::setApplicationName(before);
+    }
+
+    void windowsAreDisabledWhileTheBoxIsOpenAndActiveAfter() {
+        QWidget first, second, hidden;
+        first.setWindowTitle(QStringLiteral("first"));
+        second.setWindowTitle(QStringLiteral("second"));
+        first.show();
+        second.show();
+        second.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&second));
+        MessageBoxWatcher watcher;
+        watcher.Watch([&] { return !first.isEnabled() && !second.isEnabled() && hidden.isEnabled(); });
+        Application::ReportFailure("Bitmap image is not valid");
+        QVERIFY(watcher.Result().whileOpen);
+        QVERIFY(first.isEnabled());
+        QVERIFY(second.isEnabled());
+        QTRY_COMPARE(QApplication::activeWindow(), &second);
+    }
+
+    void mouseGrabIsReleasedBeforeTheBox() {
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.grabMouse();
+        QCOMPARE(QWidget::mouseGrabber(), &window);
+        MessageBoxWatcher watcher;
+        watcher.Watch([] { return QWidget::mouseGrabber() == nullptr; });
+        Application::ReportFailure("x");
+        QVERIFY(watcher.Result().whileOpen);
+    }
+
+    void lastResortReportEndsWithStatusOne() {
+        MessageBoxWatcher watcher;
+        watcher.Watch();
+        int status = 0;
+        try {
+            throw EOutOfResources("Out of system resources");
+        } catch (const std::exception& failure) {
+            status = Application::ReportFatalFailure(&failure);
+        }
+        QCOMPARE(status, 1);
+        const auto& seen = watcher.Result();
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.title, QStringLiteral("Application Error"));
+        QVERIFY2(seen.text.startsWith(QStringLiteral("Exception EOutOfResources in module ReportFailure_test at ")),
+                 qPrintable(seen.text));
+        QVERIFY(seen.text.endsWith(QStringLiteral(".\nOut of system resources.")));
+        QCOMPARE(seen.icon, QMessageBox::Critical);
+    }
+};
+
+int main(int argc, char** argv) {
+    Application app(argc, argv);
+    ReportFailureTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ReportFailure_test.moc"

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <ostream>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -160,7 +162,117 @@ std::vector<std::uint8_t> RunLengthRows(const Bitmap& picture, const BmpLayout& 
     return out;
 }
 
+constexpr Color Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b)
+{
+    return 0xFF000000u | r << 16 | g << 8 | b;
+}
+
+std::vector<Color> Colors(std::uint32_t count, Color (*make)(std::uint32_t))
+{
+    std::vector<Color> colors;
+    for (std::uint32_t i = 0; i < count; ++i)
+        colors.push_back(make(i));
+    return colors;
+}
+
+BmpLayout Indexed(std::uint32_t headerSize, std::uint16_t bits, std::vector<Color> palette)
+{
+    BmpLayout layout;
+    layout.headerSize = headerSize;
+    layout.bitsPerPixel = bits;
+    layout.palette = std::move(palette);
+    return layout;
+}
+
 }  // namespace
+
+namespace {
+
+std::vector<BmpSample> MakeSamples()
+{
+    const std::vector<Color> kTwo = {Rgb(0x12, 0x34, 0x56), Rgb(0xFE, 0xDC, 0xBA)};
+    const std::vector<Color> kSixteen = Colors(16, [](std::uint32_t i) { return Rgb(i * 16, 255 - i * 16, i * 7); });
+    const std::vector<Color> kAll256 = Colors(256, [](std::uint32_t i) { return Rgb(i, (i * 37) & 0xFF, 255 - i); });
+    // Exact under any mask: every component is 0 or 255.
+    const std::vector<Color> kCorners = Colors(8, [](std::uint32_t i) {
+        return Rgb(i & 1 ? 255 : 0, i & 2 ? 255 : 0, i & 4 ? 255 : 0);
+    });
+    const std::vector<Color> kFirstFive(kAll256.begin(), kAll256.begin() + 5);
+    constexpr std::array<std::uint32_t, 3> k565 = {0xF800, 0x07E0, 0x001F};
+
+    return {
+        {"bits1", Indexed(40, 1, kTwo), kTwo},
+        {"bits4", Indexed(40, 4, kSixteen), kSixteen},
+        {"bits8", Indexed(40, 8, kAll256), kAll256},
+        {"bits16_default_555", {.bitsPerPixel = 16}, kCorners},
+        {"bits24", {.bitsPerPixel = 24}, kAll256},
+        {"bits32", {.bitsPerPixel = 32}, kAll256},
+        {"bitfields16_565", {.bitsPerPixel = 16, .compression = 3, .masks = k565}, kCorners},
+        {"bitfields32_10bit",
+            {.bitsPerPixel = 32, .compression = 3, .masks = {0x3FF00000, 0x000FFC00, 0x000003FF}},
+            kCorners},
+        {"bitfields32_blue_high",
+            {.bitsPerPixel = 32, .compression = 3, .masks = {0x0000FF, 0x00FF00, 0xFF0000}},
+            kAll256},
+        {"rle8", {.bitsPerPixel = 8, .compression = 1, .palette = kAll256}, kAll256},
+        {"rle8_no_image_size",
+            {.bitsPerPixel = 8, .compression = 1, .palette = kSixteen, .writeImageSize = false},
+            kSixteen},
+        {"rle4", {.bitsPerPixel = 4, .compression = 2, .palette = kSixteen}, kSixteen},
+        {"os2_bits1", Indexed(12, 1, kTwo), kTwo},
+        {"os2_bits4", Indexed(12, 4, kSixteen), kSixteen},
+        {"os2_bits8", Indexed(12, 8, kAll256), kAll256},
+        {"os2_bits24", {.headerSize = 12, .bitsPerPixel = 24}, kAll256},
+        {"v4_bits24", {.headerSize = 108, .bitsPerPixel = 24}, kAll256},
+        {"v4_bitfields16_565", {.headerSize = 108, .bitsPerPixel = 16, .compression = 3, .masks = k565},
+            kCorners},
+        {"v5_bitfields32",
+            {.headerSize = 124, .bitsPerPixel = 32, .compression = 3, .masks = {0xFF0000, 0xFF00, 0xFF}},
+            kAll256},
+        {"v5_bits8", Indexed(124, 8, kAll256), kAll256},
+        {"v5_rle4", {.headerSize = 124, .bitsPerPixel = 4, .compression = 2, .palette = kSixteen},
+            kSixteen},
+        {"header16_bits24", {.headerSize = 16, .bitsPerPixel = 24}, kAll256},
+        {"header64_bits8", Indexed(64, 8, kAll256), kAll256},
+        {"top_down_bits1", {.bitsPerPixel = 1, .topDown = true, .palette = kTwo}, kTwo},
+        {"top_down_bits4", {.bitsPerPixel = 4, .topDown = true, .palette = kSixteen}, kSixteen},
+        {"top_down_bits8", {.bitsPerPixel = 8, .topDown = true, .palette = kAll256}, kAll256},
+        {"top_down_bits24", {.bitsPerPixel = 24, .topDown = true}, kAll256},
+        {"top_down_bitfields16",
+            {.bitsPerPixel = 16, .compression = 3, .topDown = true, .masks = k565}, kCorners},
+        {"no_image_size_bits24", {.bitsPerPixel = 24, .writeImageSize = false}, kAll256},
+        {"colors_used_5_of_256", {.bitsPerPixel = 8, .palette = kFirstFive, .colorsUsed = 5},
+            kFirstFive},
+        {"colors_used_5_of_16", {.bitsPerPixel = 4, .palette = kFirstFive, .colorsUsed = 5},
+            kFirstFive},
+        {"os2_padded_table", Indexed(12, 4, kFirstFive), kFirstFive},
+        {"colors_used_more_than_2_to_bits",
+            {.bitsPerPixel = 1, .palette = kTwo, .colorsUsed = 300}, kTwo},
+        {"table_before_bits24", {.bitsPerPixel = 24, .palette = kTwo, .colorsUsed = 3}, kAll256},
+        {"table_after_masks_bitfields16",
+            {.bitsPerPixel = 16, .compression = 3, .colorsUsed = 2, .masks = k565}, kCorners}
+    };
+}
+
+}  // namespace
+
+const std::vector<BmpSample>& BmpSamples()
+{
+    static const std::vector<BmpSample> samples = MakeSamples();
+    return samples;
+}
+
+void PrintTo(const BmpSample& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
+
+Bitmap SamplePicture(const BmpSample& sample)
+{
+    Bitmap picture = PatternPicture(37, 6, sample.colors);
+    picture.bitsPerPixel = sample.layout.bitsPerPixel;
+    return picture;
+}
 
 std::vector<std::uint8_t> MakeBmpAround(std::int32_t width, std::int32_t height, const BmpLayout& layout,
                                         const std::vector<std::uint8_t>& pixelData)

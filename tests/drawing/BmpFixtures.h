@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <vector>
 
 #include "Bitmap.h"
@@ -28,6 +29,23 @@ std::vector<std::uint8_t> MakeBmp(const Bitmap& picture, const BmpLayout& layout
 // pixelData exactly as given: for hand-made pixel rows and RLE streams.
 std::vector<std::uint8_t> MakeBmpAround(std::int32_t width, std::int32_t height, const BmpLayout& layout,
                                         const std::vector<std::uint8_t>& pixelData);
+
+// One form of file with the colours its picture is made of; the test suite's round trips and the
+// fuzzer's seed corpus.
+struct BmpSample {
+    const char* name = "";
+    BmpLayout layout = {};
+    std::vector<Color> colors = {};
+};
+
+// Every depth and compression, OS/2 and 16- to 124-byte headers, top-down, bit fields, short and
+// long colour tables.
+const std::vector<BmpSample>& BmpSamples();
+
+void PrintTo(const BmpSample& sample, std::ostream* out);  // names the sample in test output
+
+// The sample's 37 x 6 pattern picture, as the reader should return it.
+Bitmap SamplePicture(const BmpSample& sample);
 
 // A picture of width x height whose pixels are drawn from colors: runs of four alike on the left,
 // a varied pattern on the right, different on every row.

@@ -51,104 +51,19 @@ Bitmap Picture(std::int32_t width, std::int32_t height, std::vector<Color> pixel
 
 const std::vector<Color> kTwo = {Rgb(0x12, 0x34, 0x56), Rgb(0xFE, 0xDC, 0xBA)};
 
-std::vector<Color> Colors(std::size_t count, Color (*make)(std::uint32_t))
-{
-    std::vector<Color> colors;
-    for (std::uint32_t i = 0; i < count; ++i)
-        colors.push_back(make(i));
-    return colors;
-}
-
-const std::vector<Color> kSixteen = Colors(16, [](std::uint32_t i) { return Rgb(i * 16, 255 - i * 16, i * 7); });
-const std::vector<Color> kAll256 = Colors(256, [](std::uint32_t i) { return Rgb(i, (i * 37) & 0xFF, 255 - i); });
-// Exact under any mask: every component is 0 or 255.
-const std::vector<Color> kCorners = Colors(8, [](std::uint32_t i) {
-    return Rgb(i & 1 ? 255 : 0, i & 2 ? 255 : 0, i & 4 ? 255 : 0);
-});
-const std::vector<Color> kFirstFive(kAll256.begin(), kAll256.begin() + 5);
-
 constexpr std::array<std::uint32_t, 3> k565 = {0xF800, 0x07E0, 0x001F};
 
-struct RoundTrip {
-    const char* name;
-    BmpLayout layout;
-    std::vector<Color> colors;  // what the picture is made of
-};
-
-void PrintTo(const RoundTrip& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-class BmpRoundTrip : public testing::TestWithParam<RoundTrip> {};
+class BmpRoundTrip : public testing::TestWithParam<BmpSample> {};
 
 TEST_P(BmpRoundTrip, reads_back_the_written_picture)
 {
-    const RoundTrip& c = GetParam();
-    Bitmap picture = PatternPicture(37, 6, c.colors);
-    picture.bitsPerPixel = c.layout.bitsPerPixel;
-    EXPECT_EQ(Read(MakeBmp(picture, c.layout)), picture);
+    const BmpSample& sample = GetParam();
+    const Bitmap picture = SamplePicture(sample);
+    EXPECT_EQ(Read(MakeBmp(picture, sample.layout)), picture);
 }
 
-BmpLayout Indexed(std::uint32_t headerSize, std::uint16_t bits, std::vector<Color> palette)
-{
-    return {.headerSize = headerSize, .bitsPerPixel = bits, .palette = std::move(palette)};
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    EveryForm, BmpRoundTrip,
-    testing::Values(
-        RoundTrip{"bits1", Indexed(40, 1, kTwo), kTwo},
-        RoundTrip{"bits4", Indexed(40, 4, kSixteen), kSixteen},
-        RoundTrip{"bits8", Indexed(40, 8, kAll256), kAll256},
-        RoundTrip{"bits16_default_555", {.bitsPerPixel = 16}, kCorners},
-        RoundTrip{"bits24", {.bitsPerPixel = 24}, kAll256},
-        RoundTrip{"bits32", {.bitsPerPixel = 32}, kAll256},
-        RoundTrip{"bitfields16_565", {.bitsPerPixel = 16, .compression = 3, .masks = k565}, kCorners},
-        RoundTrip{"bitfields32_10bit",
-                  {.bitsPerPixel = 32, .compression = 3, .masks = {0x3FF00000, 0x000FFC00, 0x000003FF}},
-                  kCorners},
-        RoundTrip{"bitfields32_blue_high",
-                  {.bitsPerPixel = 32, .compression = 3, .masks = {0x0000FF, 0x00FF00, 0xFF0000}},
-                  kAll256},
-        RoundTrip{"rle8", {.bitsPerPixel = 8, .compression = 1, .palette = kAll256}, kAll256},
-        RoundTrip{"rle8_no_image_size",
-                  {.bitsPerPixel = 8, .compression = 1, .palette = kSixteen, .writeImageSize = false},
-                  kSixteen},
-        RoundTrip{"rle4", {.bitsPerPixel = 4, .compression = 2, .palette = kSixteen}, kSixteen},
-        RoundTrip{"os2_bits1", Indexed(12, 1, kTwo), kTwo},
-        RoundTrip{"os2_bits4", Indexed(12, 4, kSixteen), kSixteen},
-        RoundTrip{"os2_bits8", Indexed(12, 8, kAll256), kAll256},
-        RoundTrip{"os2_bits24", {.headerSize = 12, .bitsPerPixel = 24}, kAll256},
-        RoundTrip{"v4_bits24", {.headerSize = 108, .bitsPerPixel = 24}, kAll256},
-        RoundTrip{"v4_bitfields16_565", {.headerSize = 108, .bitsPerPixel = 16, .compression = 3, .masks = k565},
-                  kCorners},
-        RoundTrip{"v5_bitfields32",
-                  {.headerSize = 124, .bitsPerPixel = 32, .compression = 3, .masks = {0xFF0000, 0xFF00, 0xFF}},
-                  kAll256},
-        RoundTrip{"v5_bits8", Indexed(124, 8, kAll256), kAll256},
-        RoundTrip{"v5_rle4", {.headerSize = 124, .bitsPerPixel = 4, .compression = 2, .palette = kSixteen},
-                  kSixteen},
-        RoundTrip{"header16_bits24", {.headerSize = 16, .bitsPerPixel = 24}, kAll256},
-        RoundTrip{"header64_bits8", Indexed(64, 8, kAll256), kAll256},
-        RoundTrip{"top_down_bits1", {.bitsPerPixel = 1, .topDown = true, .palette = kTwo}, kTwo},
-        RoundTrip{"top_down_bits4", {.bitsPerPixel = 4, .topDown = true, .palette = kSixteen}, kSixteen},
-        RoundTrip{"top_down_bits8", {.bitsPerPixel = 8, .topDown = true, .palette = kAll256}, kAll256},
-        RoundTrip{"top_down_bits24", {.bitsPerPixel = 24, .topDown = true}, kAll256},
-        RoundTrip{"top_down_bitfields16",
-                  {.bitsPerPixel = 16, .compression = 3, .topDown = true, .masks = k565}, kCorners},
-        RoundTrip{"no_image_size_bits24", {.bitsPerPixel = 24, .writeImageSize = false}, kAll256},
-        RoundTrip{"colors_used_5_of_256", {.bitsPerPixel = 8, .palette = kFirstFive, .colorsUsed = 5},
-                  kFirstFive},
-        RoundTrip{"colors_used_5_of_16", {.bitsPerPixel = 4, .palette = kFirstFive, .colorsUsed = 5},
-                  kFirstFive},
-        RoundTrip{"os2_padded_table", Indexed(12, 4, kFirstFive), kFirstFive},
-        RoundTrip{"colors_used_more_than_2_to_bits",
-                  {.bitsPerPixel = 1, .palette = kTwo, .colorsUsed = 300}, kTwo},
-        RoundTrip{"table_before_bits24", {.bitsPerPixel = 24, .palette = kTwo, .colorsUsed = 3}, kAll256},
-        RoundTrip{"table_after_masks_bitfields16",
-                  {.bitsPerPixel = 16, .compression = 3, .colorsUsed = 2, .masks = k565}, kCorners}),
-    [](const testing::TestParamInfo<RoundTrip>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryForm, BmpRoundTrip, testing::ValuesIn(BmpSamples()),
+                         [](const testing::TestParamInfo<BmpSample>& info) { return std::string(info.param.name); });
 
 TEST(BmpReader, empty_file_is_an_empty_picture)
 {
@@ -270,9 +185,9 @@ TEST(BmpReader, run_length_escapes_and_clipping)
         {"rle8 end of bitmap stops", 1, {1, 1, 0, 1, 4, 1}, {k, k, k, k, b, k, k, k}},
         {"rle8 delta", 1, {1, 1, 0, 2, 2, 1, 1, 0}, {k, k, k, a, b, k, k, k}},
         {"rle8 absolute with padding", 1, {0, 3, 1, 0, 1, 0, 1, 0}, {k, k, k, k, b, a, b, a}},
-        {"rle8 run past the row is clipped", 1, {9, 1, 0, 0, 1, 0}, {a, k, k, k, b, b, b, b}},
-        {"rle8 absolute past the row is clipped", 1, {0, 6, 1, 1, 1, 1, 0, 0, 0, 0, 1, 0},
-         {a, k, k, k, b, b, b, b}},
+        {"rle8 run past the row is clipped", 1, {1, 0, 0, 0, 9, 1}, {b, b, b, b, a, k, k, k}},
+        {"rle8 absolute past the row is clipped", 1, {1, 0, 0, 0, 0, 6, 1, 1, 1, 1, 1, 1},
+         {b, b, b, b, a, k, k, k}},
         {"rle8 runs past the top are dropped", 1, {0, 0, 0, 0, 4, 1, 4, 1}, {k, k, k, k, k, k, k, k}},
         {"rle8 delta past the picture", 1, {0, 2, 255, 255, 4, 1}, {k, k, k, k, k, k, k, k}},
         {"rle8 absolute cut by the end of data", 1, {0, 5, 1, 0}, {k, k, k, k, b, a, k, k}},
@@ -282,7 +197,7 @@ TEST(BmpReader, run_length_escapes_and_clipping)
         {"rle4 alternating run", 2, {3, 0x10, 0, 0, 4, 0x01}, {a, b, a, b, b, a, b, k}},
         {"rle4 absolute odd count", 2, {0, 3, 0x10, 0x10}, {k, k, k, k, b, a, b, k}},
         {"rle4 absolute padded", 2, {0, 5, 0x11, 0x01, 0x00, 0, 0, 0, 1, 0x11}, {b, k, k, k, b, b, a, b}},
-        {"rle4 run past the row is clipped", 2, {7, 0x01, 0, 1}, {k, k, k, k, a, b, a, b}},
+        {"rle4 run past the row is clipped", 2, {1, 0x00, 0, 0, 7, 0x01}, {a, b, a, b, a, k, k, k}},
     };
     for (const RleCase& c : cases) {
         const BmpLayout layout{

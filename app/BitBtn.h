@@ -18,4 +18,6 @@ protected:
 
 private:
     Kind kind_;
+    QPixmap enabledPicture_;   // left half of the strip
+    QPixmap disabledPicture_;  // right half
 };

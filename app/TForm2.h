@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QPlainTextEdit;
 class BitBtn;
@@ -15,6 +16,18 @@ public:
 
     QPlainTextEdit* Memo1 = nullptr;
     BitBtn* BitBtn1 = nullptr;
+
+    void done(int r) override;  // every way of closing ends here
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void placeOnMainWindow();
+
+    QPointer<QWidget> mainWindow_;
+    QPointer<QWidget> lastFocus_;  // the control that had the focus when the window last closed
+    bool placed_ = false;          // centred once, at the first showing
 };
 
 extern TForm2* Form2;

@@ -1,0 +1,151 @@
+#include "TForm2.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+
+#include "BitBtn.h"
+
+TForm2* Form2 = nullptr;
+
+namespace {
+
+constexpr int kCancel = 2;          // the result of every showing
+constexpr int kMemoPixelSize = 13;  // 8 pixels a character: the longest line fits unwrapped
+
+const QString kHelpText = QStringLiteral(
+    "Les commandes Logo suivantes\n"
+    "sont actuellement support\u00e9es :\n"
+    "\n"
+    "        AV         RE\n"
+    "        DR         GA\n"
+    "        BC         LC\n"
+    "        CT         MT\n"
+    "        ORIGINE    VG");
+
+}  // namespace
+
+TForm2::TForm2(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWindow)
+{
+    // Owned by the application, not by the main window: no parent, so Qt neither centres it on
+    // the main window by itself nor ties their stacking.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowModality(Qt::ApplicationModal);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setWindowTitle(QStringLiteral("Ravinelle - Aide"));
+    setFixedSize(266, 206);
+    move(340, 308);  // replaced by the centred place before the first showing
+    QFont windowFont(QStringLiteral("DejaVu Sans"));
+    windowFont.setPixelSize(11);
+    setFont(windowFont);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setGeometry(8, 8, 249, 145);
+    QFont fixed(QStringLiteral("DejaVu Sans Mono"));
+    fixed.setStyleHint(QFont::TypeWriter);
+    fixed.setPixelSize(kMemoPixelSize);
+    Memo1->setFont(fixed);
+    Memo1->setPlainText(kHelpText);
+    Memo1->setReadOnly(true);
+    // Read-only still lets the caret move and text be selected from the keyboard.
+    Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setWordWrapMode(QTextOption::WordWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setTabChangesFocus(true);
+    Memo1->setUndoRedoEnabled(false);
+
+    BitBtn1 = new BitBtn(BitBtn::bkClose, QStringLiteral("&Fermer"), this);
+    BitBtn1->setGeometry(96, 168, 75, 25);
+
+    setTabOrder(BitBtn1, Memo1);
+}
+
+int TForm2::ShowModal()
+{
+    if (isVisible())
+        return kCancel;
+
+    QWidget* previous = QApplication::activeWindow();
+    QWidget* previousFocus = previous ? previous->focusWidget() : nullptr;
+
+    if (!placed_) {
+        placeOnMainWindow();
+        placed_ = true;
+        lastFocus_ = BitBtn1;
+    }
+    if (lastFocus_)
+        lastFocus_->setFocus(Qt::ActiveWindowFocusReason);
+
+    show();
+    activateWindow();
+    // Take the activation now: disabling the other windows must not find their focus widget
+    // still focused, or a line edit would lose its selection.
+    QApplication::setActiveWindow(this);
+
+    QList<QPointer<QWidget>> disabled;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != this && w->isVisible() && w->isEnabled()) {
+            w->setEnabled(false);
+            disabled.append(w);
+        }
+    }
+
+    exec();
+
+    const bool wasActive = QApplication::activeWindow() == this || !QApplication::activeWindow();
+    if (isVisible())  // the loop ended because the program is ending
+        done(Rejected);
+    for (const QPointer<QWidget>& w : disabled) {
+        if (w)
+            w->setEnabled(true);
+    }
+    // Without a window manager nobody gives the activation back.
+    if (wasActive && previous && previous->isVisible()) {
+        previous->activateWindow();
+        QApplication::setActiveWindow(previous);
+        if (previousFocus && previousFocus->window() == previous && previousFocus->isEnabled())
+            previousFocus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    return kCancel;
+}
+
+void TForm2::done(int r)
+{
+    // Hiding moves the focus about inside the window; remember it before.
+    lastFocus_ = focusWidget() ? focusWidget() : static_cast<QWidget*>(BitBtn1);
+    QDialog::done(r);
+}
+
+void TForm2::keyPressEvent(QKeyEvent* e)
+{
+    // No cancel button and no default button: Escape and Enter that reach the window do nothing.
+    switch (e->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        e->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(e);
+    }
+}
+
+void TForm2::placeOnMainWindow()
+{
+    if (!mainWindow_)
+        return;
+    const QRect main = mainWindow_->frameGeometry();
+    // Before its first showing this window's frame is unknown; it is the same frame as the
+    // main window's.
+    QSize outer = frameGeometry().size();
+    if (outer == size())
+        outer = size() + (main.size() - mainWindow_->size());
+    const int left = main.left() + (main.width() - outer.width()) / 2;
+    const int top = main.top() + (main.height() - outer.height()) / 2;
+    move(std::max(left, 0), std::max(top, 0));
+}

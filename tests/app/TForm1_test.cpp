@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QDir>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -20,6 +22,18 @@
 #include "Turtle.h"
 
 namespace {
+
+// Counts the paint events that a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
 
 constexpr QRgb kBlackPixel = 0xFF000000u;
 constexpr QRgb kWhitePixel = 0xFFFFFFFFu;
@@ -270,6 +284,20 @@ private slots:
         QCOMPARE(Rgb(shown, 332, 180), kBlackPixel);
         QCOMPARE(Rgb(shown, 332, 81), kBlackPixel);
         QCOMPARE(Rgb(shown, 332, 80), kWhitePixel);
+    }
+
+    void drawingIsRepaintedOncePerCommand() {
+        PaintCounter counter;
+        form->P->installEventFilter(&counter);
+        for (const char* line : {"AV 100", "VG", "RE 50"}) {
+            counter.paints = 0;
+            Type(QString::fromLatin1(line));
+            QTRY_COMPARE(counter.paints, 1);
+            QTest::qWait(50);
+            QCOMPARE(counter.paints, 1);
+        }
+        const Bitmap& raster = form->P->Canvas().Image();
+        QCOMPARE(std::count(raster.pixels.begin(), raster.pixels.end(), kBlack), 50);  // VG cleared the first line
     }
 
     void penUpLeavesOnlyTheSecondHalf() {

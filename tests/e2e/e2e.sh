@@ -39,6 +39,12 @@ wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^Ravinelle$' | head
   { echo "e2e: no window named Ravinelle appeared"; cat "$work/program.log"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y: the client area's corner on the screen
 [ "$WIDTH" = 688 ] && [ "$HEIGHT" = 470 ] || { echo "e2e: window is ${WIDTH}x$HEIGHT, not 688x470"; exit 1; }
+# No window manager here, so the frame is the client area itself.
+[ "$X" = 216 ] && [ "$Y" = 238 ] || { echo "e2e: window at ($X, $Y), not (216, 238)"; exit 1; }
+# The application title, from the executable's name, is the window class.
+title=$(basename "$prog"); title=${title%%.*}; title=${title:0:1}$(tr '[:upper:]' '[:lower:]' <<<"${title:1}")
+class=$(xprop -id "$wid" WM_CLASS)
+[ "$class" = "WM_CLASS(STRING) = \"$(basename "$prog")\", \"$title\"" ] || { echo "e2e: $class"; exit 1; }
 xdotool windowfocus --sync "$wid"
 sleep 0.3
 
@@ -82,6 +88,29 @@ if ((failed)); then
   echo "e2e: screenshot kept in ${TMPDIR:-/tmp}/ravinelle-e2e.png"
   exit 1
 fi
+
+# A failing command shows the error box, captioned with the application title; after OK the
+# main window takes the keys again by itself.
+xdotool type --delay 20 "AV"
+xdotool key Return
+other_window() {  # a visible window other than the main one (xdotool's names match without case)
+  xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | grep -v -x "$wid" | head -n 1
+}
+box=
+for _ in $(seq 100); do box=$(other_window) && [ -n "$box" ] && break; sleep 0.1; done
+[ -n "$box" ] || { echo "e2e: no error box appeared"; exit 1; }
+[ "$(xdotool getwindowname "$box")" = "$title" ] || { echo "e2e: the error box is named $(xdotool getwindowname "$box")"; exit 1; }
+xdotool windowfocus --sync "$box"
+xdotool key Return
+for _ in $(seq 50); do [ -z "$(other_window)" ] && break; sleep 0.1; done
+[ -z "$(other_window)" ] || { echo "e2e: the error box did not close"; exit 1; }
+sleep 0.3
+xdotool key BackSpace BackSpace  # the failed line stayed in the command line
+xdotool type --delay 20 "CT"
+xdotool key Return
+sleep 0.5
+sprite=$(xwd -root -silent | "$convert" xwd:- -format "%[hex:p{$((X + 331)),$((Y + 87))}]" info:)
+[ "${sprite:0:6}" = FFFFFF ] || { echo "e2e: the command after the error box did not run (CT)"; exit 1; }
 
 # Alt+F clicks "&Fermer": the program ends at once, with status 0.
 xdotool key alt+f

@@ -15,7 +15,6 @@ public:
     ~RasterView() override;
 
     Raster& Canvas();
-    bool HasRaster() const { return raster_ != nullptr; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;

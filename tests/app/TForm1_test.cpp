@@ -97,6 +97,7 @@ private slots:
         QCOMPARE(form->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
         QCOMPARE(form->Edit1->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
         QCOMPARE(QFontMetrics(form->font()).height(), 13);
+        QVERIFY(QApplication::windowIcon().availableSizes().contains(QSize(32, 32)));
     }
 
     void controlsStandWhereTheLayoutPutsThem() {

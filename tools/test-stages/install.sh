@@ -263,8 +263,8 @@ debs=("$build"/ravinelle_*.deb)
 deb=${debs[0]}
 [ "$(dpkg-deb -f "$deb" Package)" = ravinelle ] || fail "$deb is not the package ravinelle"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libqt6widgets6; do
-  [[ $depends == *"$lib "* ]] || fail "$deb does not depend on $lib (Depends: $depends)"
+for package in libc6 libqt6widgets6 fonts-dejavu-core; do
+  [[ ", $depends," == *", $package"[\ ,]* ]] || fail "$deb does not depend on $package (Depends: $depends)"
 done
 dpkg-deb -x "$deb" "$tmp/deb"
 check_tree "$tmp/deb" /usr

@@ -41,6 +41,10 @@ TForm2::TForm2(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWindow)
     QFont windowFont(QStringLiteral("DejaVu Sans"));
     windowFont.setPixelSize(11);
     setFont(windowFont);
+    QPalette face = palette();  // the window face is the desktop's button face colour
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    setPalette(face);
+    setAutoFillBackground(true);
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setGeometry(8, 8, 249, 145);

@@ -87,8 +87,9 @@ int TForm2::ShowModal()
 
     show();
     activateWindow();
-    // Take the activation now: disabling the other windows must not find their focus widget
-    // still focused, or a line edit would lose its selection.
+    // Take the activation now, not when the desktop gets round to it: keys go here from the
+    // start, and the other windows lose the focus as on a deactivation before they are
+    // disabled (losing it to a disabling, a line edit would drop its selection).
     QApplication::setActiveWindow(this);
 
     QList<QPointer<QWidget>> disabled;

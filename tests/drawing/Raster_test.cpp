@@ -108,7 +108,8 @@ TEST_P(RasterLines, RandomLinesMatchTheClosedFormPixelForPixel) {
 }
 
 TEST_P(RasterLines, LinesOfUpToMillionsOfStepsMatchTheBresenhamLoop) {
-    const auto [w, h] = GetParam();
+    const std::int32_t w = GetParam().w;
+    const std::int32_t h = GetParam().h;  // plain variables: the lambda below captures them
     std::vector<Line> lines;
     for (const Line& l : RandomLines(w, h, 77u + w + h, 600)) {
         const std::int64_t len = std::max(std::llabs(std::int64_t{l.x1} - l.x0), std::llabs(std::int64_t{l.y1} - l.y0));

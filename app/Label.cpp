@@ -2,15 +2,20 @@
 
 #include <QPainter>
 
+#include "AccessibleRoles.h"
+
 Label::Label(const QString& caption, const QFont& font, QWidget* parent) : QWidget(parent) {
     setFont(font);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    AccessibleRoles::Install();
     SetCaption(caption);
 }
 
 void Label::SetCaption(const QString& caption) {
     caption_ = caption;
+    // Qt tells a screen reader of every setting, even of the same text.
+    if (caption != accessibleName()) setAccessibleName(caption);
     resize(sizeHint());
     update();
 }

@@ -4,11 +4,13 @@
 #include <QPainter>
 #include <QPaintEvent>
 
+#include "AccessibleRoles.h"
 #include "Raster.h"
 
 RasterView::RasterView(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    AccessibleRoles::Install();
 }
 
 RasterView::~RasterView() = default;

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "AccessibleRoles.h"
+
 namespace {
 
 QImage ShownPicture(const Bitmap& picture, std::optional<Color> transparent) {
@@ -21,6 +23,7 @@ QImage ShownPicture(const Bitmap& picture, std::optional<Color> transparent) {
 SpriteView::SpriteView(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    AccessibleRoles::Install();
     model_.changed = [this] { Follow(); };
     Follow();
 }

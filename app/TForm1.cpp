@@ -1,5 +1,6 @@
 #include "TForm1.h"
 
+#include "AccessibleRoles.h"
 #include "Application.h"
 #include "BitBtn.h"
 #include "CommandEdit.h"
@@ -43,6 +44,7 @@ QFont FixedsysFont() {  // "Fixedsys": fixed pitch, text 15 pixels high
 
 TForm1::TForm1()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    AccessibleRoles::Install();
     setWindowTitle(QStringLiteral("Ravinelle"));
     setFixedSize(688, 470);
     move(216, 238);  // the outer frame's corner
@@ -81,6 +83,11 @@ TForm1::TForm1()
     setTabOrder(ButtonExec, BitBtn2);
     Edit1->setFocus();  // the caret is in the command line when the window first shows
 
+    // What a screen reader says; the buttons are named by their captions.
+    P->setAccessibleName(QStringLiteral("Zone de dessin"));
+    T1->setAccessibleName(QStringLiteral("Tortue"));
+    Edit1->setAccessibleName(QStringLiteral("Ligne de commande"));
+
     commandLine_ = std::make_unique<CommandLineAdapter>(*Edit1);
     labelCap_ = std::make_unique<LabelAdapter>(*LabelCap);
     labelX_ = std::make_unique<LabelAdapter>(*LabelX);
@@ -103,7 +110,13 @@ TForm1::~TForm1() = default;
 void TForm1::InterpreteLigne(QObject*) {
     InterpreterTargets targets{*commandLine_, *labelCap_, *labelX_, *labelY_, *labelCrayon_,
                                P->Canvas(), T1->Model()};
-    ::InterpreteLigne(Tortue, targets);
+    try {
+        ::InterpreteLigne(Tortue, targets);
+    } catch (...) {
+        DescribeTurtle();  // the steps done before the failure stay done
+        throw;
+    }
+    DescribeTurtle();
 }
 
 void TForm1::ButtonExecClick(QObject* sender) {
@@ -118,6 +131,7 @@ void TForm1::FormCreate(QObject*) {
     const Point rest = Turtle::SpritePosAtRest(canvas.Width(), canvas.Height());
     T1->Model().SetLeft(rest.x);
     T1->Model().SetTop(rest.y);
+    DescribeTurtle();
 }
 
 void TForm1::Edit1KeyPress(QObject* sender, char& key) {
@@ -126,4 +140,13 @@ void TForm1::Edit1KeyPress(QObject* sender, char& key) {
 
 void TForm1::BitBtn2Click(QObject*) {
     Form2->ShowModal();
+}
+
+void TForm1::DescribeTurtle() {
+    const QString turtle = T1->Model().Visible() ? QStringLiteral("Tortue") : QStringLiteral("Tortue cachée");
+    const QString pen = Tortue.CrayonBaisse ? QStringLiteral("crayon baissé") : QStringLiteral("crayon levé");
+    const QString description =
+        QStringLiteral("%1 en X %2, Y %3, cap %4, %5").arg(turtle).arg(Tortue.X).arg(Tortue.Y).arg(Tortue.Cap).arg(pen);
+    // Qt tells a screen reader of every setting: only of a change here.
+    if (description != P->accessibleDescription()) P->setAccessibleDescription(description);
 }

@@ -39,6 +39,8 @@ public:
     void BitBtn2Click(QObject* sender);
 
 private:
+    void DescribeTurtle();  // the drawing area's accessible description: where the turtle is
+
     std::unique_ptr<CommandLineAdapter> commandLine_;
     std::unique_ptr<LabelAdapter> labelCap_, labelX_, labelY_, labelCrayon_;
 };

@@ -62,6 +62,7 @@ TForm2::TForm2(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWindow)
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setTabChangesFocus(true);
     Memo1->setUndoRedoEnabled(false);
+    Memo1->setAccessibleName(QStringLiteral("Aide : liste des commandes"));
 
     BitBtn1 = new BitBtn(BitBtn::bkClose, QStringLiteral("&Fermer"), this);
     BitBtn1->setGeometry(96, 168, 75, 25);

@@ -6,6 +6,7 @@ set -euo pipefail
 RAVINELLE_PACKAGES=(
   g++ cmake ninja-build pkg-config      # the build
   qt6-base-dev libgl-dev                # the windows (Qt 6 Widgets; Qt's CMake files need the GL headers)
+  qt6-base-private-dev                  # the accessibility test switches Qt's accessibility on
   qt6-qpa-plugins fontconfig            # Qt's X11 and offscreen platforms, font look-up
   libgtest-dev libgmock-dev             # unit tests
   libbenchmark-dev                      # bench/

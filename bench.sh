@@ -7,7 +7,7 @@ root="$(dirname "$(readlink -f "$0")")"
 cd "$root"
 tools/setup.sh
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j"$(nproc)" --target ravinelle_bench >/dev/null
+cmake --build build -j"$(nproc)" --target ravinelle_bench
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

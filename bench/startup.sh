@@ -10,7 +10,7 @@ root=$PWD
 runs=${RUNS:-5}
 tools/setup.sh
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j"$(nproc)" --target ravinelle >/dev/null
+cmake --build build -j"$(nproc)" --target ravinelle
 
 work=$(mktemp -d)
 xvfb_pid=

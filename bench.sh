@@ -7,7 +7,7 @@ root="$(dirname "$(readlink -f "$0")")"
 cd "$root"
 tools/setup.sh
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j"$(nproc)" --target ravinelle_bench
+cmake --build build -j"$(nproc)" --target ravinelle_bench >&2  # stdout is for the figures
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -10,7 +10,7 @@ root=$PWD
 runs=${RUNS:-5}
 tools/setup.sh
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j"$(nproc)" --target ravinelle
+cmake --build build -j"$(nproc)" --target ravinelle >&2
 
 work=$(mktemp -d)
 xvfb_pid=

@@ -13,7 +13,7 @@ RAVINELLE_PACKAGES=(
   clang libclang-rt-14-dev              # libFuzzer and the sanitizer build
   fonts-dejavu-core                     # the stand-ins for the Windows fonts
   xvfb xauth xdotool x11-apps x11-utils imagemagick  # end-to-end test in a real X window
-  desktop-file-utils appstream dpkg-dev # checks of the installed desktop entry and metainfo; the .deb
+  desktop-file-utils appstream dpkg-dev file  # checks of the installed desktop entry and metainfo; the .deb (cpack needs file)
   python3-tk                            # bench/startup.sh compares against a Python turtle window
 )
 

@@ -30,6 +30,23 @@ QPixmap loadHalf(BitBtn::Kind kind, bool enabled)
     return picture;
 }
 
+// The pictures are pixel art: on a high-density screen each of their pixels becomes a block of
+// device pixels (of one or two at a fractional scale), never a blend, and the picture starts on
+// a device pixel. The style may leave smooth scaling on.
+void drawSharp(QPainter& p, QPoint at, const QPixmap& picture)
+{
+    const qreal ratio = p.device()->devicePixelRatioF();
+    const QSize device(qRound(picture.width() * ratio), qRound(picture.height() * ratio));
+    QPixmap scaled = picture.scaled(device, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    const QTransform toDevice = p.deviceTransform();
+    const QPointF corner = toDevice.map(QPointF(at));
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawPixmap(toDevice.inverted().map(QPointF(qRound(corner.x()), qRound(corner.y()))), scaled);
+    p.restore();
+}
+
 }  // namespace
 
 BitBtn::BitBtn(Kind kind, const QString& caption, QWidget* parent)
@@ -63,7 +80,7 @@ void BitBtn::paintEvent(QPaintEvent*)
         top += dy;
     }
     if (!picture.isNull())
-        p.drawPixmap(left, top, picture);
+        drawSharp(p, QPoint(left, top), picture);
     const QRect textRect(left + kPicture + kSpacing, top, textWidth, kPicture);
     p.drawItemText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, option.palette,
                    isEnabled(), caption, QPalette::ButtonText);

@@ -1,6 +1,7 @@
 #include "Label.h"
 
 #include <QPainter>
+#include <QtMath>
 
 #include "AccessibleRoles.h"
 
@@ -22,7 +23,12 @@ void Label::SetCaption(const QString& caption) {
 
 QSize Label::sizeHint() const {
     const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(caption_), metrics.height()};
+    const QSize whole(metrics.horizontalAdvance(caption_), metrics.height());
+    if (devicePixelRatioF() == 1) return whole;
+    // On a high-density screen the text is drawn to a fraction of a logical pixel, which whole
+    // metrics round away: a descender's last device row would be cut off.
+    const QFontMetricsF exact(font());
+    return whole.expandedTo(QSize(qCeil(exact.horizontalAdvance(caption_)), qCeil(exact.height())));
 }
 
 void Label::paintEvent(QPaintEvent*) {

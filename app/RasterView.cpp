@@ -34,5 +34,9 @@ void RasterView::paintEvent(QPaintEvent* e) {
     // The raster's 0xFFRRGGBB pixels are QImage's RGB32 layout: wrap them, no copy.
     const QImage view(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
                       static_cast<qsizetype>(image.width) * 4, QImage::Format_RGB32);
-    painter.drawImage(e->rect().topLeft(), view, e->rect());
+    // On a high-density screen every pixel becomes a solid block, never a blend of black and
+    // white. The whole image is drawn, clipped to the region: at a fractional scale a part
+    // drawn from its own corner could fall on other device pixels than the rest.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(0, 0, view);
 }

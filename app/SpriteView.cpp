@@ -44,5 +44,6 @@ void SpriteView::Follow() {
 
 void SpriteView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);  // solid blocks, as the drawing
     painter.drawImage(0, 0, shown_);
 }

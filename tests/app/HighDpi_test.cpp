@@ -195,10 +195,16 @@ private slots:
 
     // Each label's text, drawn without its clip, lies wholly inside the label, and in finer detail
     // than a logical pixel.
+    void labelTextIsSharpAndWhole_data() {
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("at start") << QStringList{};
+        // The longest captions there are: a heading of three digits, positions of ten.
+        QTest::newRow("long numbers") << QStringList{"DR 359", "AV -2147483647", "LC"};
+    }
+
     void labelTextIsSharpAndWhole() {
-        Type(QStringLiteral("DR 359"));  // the longest captions there are, over three digits
-        Type(QStringLiteral("AV -2147483647"));
-        Type(QStringLiteral("LC"));
+        QFETCH(QStringList, lines);
+        for (const QString& line : lines) Type(line);
         for (Label* label : {form->LabelCap, form->LabelX, form->LabelY, form->LabelCrayon}) {
             const QByteArray caption = label->Caption().toUtf8();
             const int margin = 8;

@@ -28,11 +28,20 @@ python3 - "$results" >&2 <<'PY'
 import json, statistics, sys
 
 scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
-runs = {}
+runs, medians, allocs = {}, {}, {}
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
-    if b.get("run_type", "iteration") == "iteration" and "error_occurred" not in b:
-        runs.setdefault(b["run_name"], []).append(b["cpu_time"] * scale[b["time_unit"]])
-cpu = {name: statistics.median(times) for name, times in runs.items()}
+    if "error_occurred" in b:
+        continue
+    time = b["cpu_time"] * scale[b["time_unit"]]
+    if b.get("run_type", "iteration") == "iteration":
+        runs.setdefault(b["run_name"], []).append(time)
+    elif b.get("aggregate_name") == "median":  # --benchmark_report_aggregates_only
+        medians[b["run_name"]] = time
+    else:
+        continue
+    if b["run_name"] in ("BM_Command/AV10", "BM_Command/AVMax"):
+        allocs[b["run_name"]] = max(allocs.get(b["run_name"], 0), b["allocs"])
+cpu = medians | {name: statistics.median(times) for name, times in runs.items()}
 
 def goal(text, numerator, denominators, limit):
     if numerator not in cpu or any(d not in cpu for d in denominators):
@@ -45,8 +54,6 @@ print("CPU time ratios of this run:")
 goal("AVMax / AV10", "BM_Command/AVMax", ["BM_Command/AV10"], 3)
 goal("VG / (Fill + LoadBmp)", "BM_Command/VG", ["BM_Baseline/Fill", "BM_LoadBmp"], 1.5)
 goal("LoadBmp / ReadFile", "BM_LoadBmp", ["BM_Baseline/ReadFile"], 2)
-allocs = {b["run_name"]: b["allocs"] for b in json.load(open(sys.argv[1]))["benchmarks"]
-          if "allocs" in b and b["run_name"] in ("BM_Command/AV10", "BM_Command/AVMax")}
 for name, n in sorted(allocs.items()):
     print(f"goal no allocation on a move, {name}: {n:g} per iteration {'ok' if n == 0 else 'MISSED'}")
 PY

@@ -95,20 +95,34 @@ void Raster::LineTo(std::int32_t x, std::int32_t y) {
             // Offset and remainder at the first visible step, then plain Bresenham stepping.
             const i64 twoSteps = 2 * line.steps;
             const i128 num = 2 * first * line.minorLen + line.steps;
-            i64 offset = static_cast<i64>(FloorDiv(num, twoSteps));
+            const i64 offset = static_cast<i64>(FloorDiv(num, twoSteps));
             i64 rest = static_cast<i64>(num - i128{offset} * twoSteps);
-            for (i64 i = static_cast<i64>(first); i <= static_cast<i64>(last); ++i) {
-                const i64 major = line.major0 + line.majorSign * i;
-                const i64 minor = line.minor0 + line.minorSign * offset;
-                const i64 px = xMajor ? major : minor;
-                const i64 py = xMajor ? minor : major;
-                // The span is exact; the check only keeps any slip from writing outside the picture.
-                if (px >= 0 && px < image_.width && py >= 0 && py < image_.height)
-                    image_.At(static_cast<std::int32_t>(px), static_cast<std::int32_t>(py)) = kBlack;
-                rest += 2 * line.minorLen;
-                if (rest >= twoSteps) {
-                    rest -= twoSteps;
-                    ++offset;
+            const i64 lastOffset = static_cast<i64>(FloorDiv(2 * last * line.minorLen + line.steps, twoSteps));
+            const i64 w = image_.width;
+            auto index = [&](i128 step, i64 off) -> i64 {  // the pixel of a step, or -1 outside
+                const i128 major = line.major0 + line.majorSign * step;
+                const i128 minor = line.minor0 + line.minorSign * i128{off};
+                const i128 px = xMajor ? major : minor;
+                const i128 py = xMajor ? minor : major;
+                if (px < 0 || px >= w || py < 0 || py >= image_.height) return -1;
+                return static_cast<i64>(py * w + px);
+            };
+            // Both coordinates move one way along the span, so its two ends inside the raster
+            // put every pixel between them inside; the loop then only steps an index.
+            i64 at = index(first, offset);
+            if (at >= 0 && index(last, lastOffset) >= 0) {
+                const i64 majorStride = line.majorSign * (xMajor ? 1 : w);
+                const i64 minorStride = line.minorSign * (xMajor ? w : 1);
+                Color* pixels = image_.pixels.data();
+                for (i64 n = static_cast<i64>(last - first); ; --n) {
+                    pixels[at] = kBlack;
+                    if (n == 0) break;
+                    at += majorStride;
+                    rest += 2 * line.minorLen;
+                    if (rest >= twoSteps) {
+                        rest -= twoSteps;
+                        at += minorStride;
+                    }
                 }
             }
         }

@@ -18,40 +18,17 @@
 #include "Convert.h"
 #include "Failure.h"
 #include "Interpreter.h"
+#include "PlainProgram.h"
 #include "Raster.h"
 #include "SpriteModel.h"
 #include "Turtle.h"
 
 namespace {
 
-constexpr std::int32_t kWidth = 665;
-constexpr std::int32_t kHeight = 361;
 const char* const kSpriteFile = "Tortue000.bmp";
 
-class PlainCommandLine : public CommandLineTarget {
-public:
-    std::string text;
-    std::string Text() const override { return text; }
-    void SetText(const std::string& t) override { text = t; }
-    void SetSelStart(int) override {}
-    void SetSelLength(int) override {}
-};
-
-class PlainLabel : public LabelTarget {
-public:
-    std::string caption;
-    void SetCaption(const std::string& c) override { caption = c; }
-};
-
-// The interpreter with everything it drives; the window is the only thing missing.
-struct Program {
-    Turtle turtle;
-    Raster raster{kWidth, kHeight};
-    SpriteModel sprite;
-    PlainCommandLine edit;
-    PlainLabel labelCap, labelX, labelY, labelCrayon;
-    InterpreterTargets targets{edit, labelCap, labelX, labelY, labelCrayon, raster, sprite};
-
+// The interpreter with the turtle at the centre of the drawing.
+struct Program : PlainProgram {
     Program() { raster.MoveTo(kWidth / 2, kHeight / 2); }
 
     void Run(const char* line) {
@@ -125,7 +102,7 @@ void Convert(benchmark::State& state) {
 }
 
 void BaselineFill(benchmark::State& state) {
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(PlainProgram::kWidth) * PlainProgram::kHeight);
     for (auto _ : state) {
         FillWhite(pixels);
         benchmark::DoNotOptimize(pixels.data());

@@ -19,6 +19,8 @@
 #include "BmpWriter.h"
 #include "Failure.h"
 #include "Interpreter.h"
+#include "KnownCommand.h"
+#include "PlainControls.h"
 #include "Raster.h"
 #include "SpriteMaker.h"
 #include "SpriteModel.h"
@@ -31,24 +33,6 @@ namespace fs = std::filesystem;
 constexpr std::int32_t kWidth = 665;
 constexpr std::int32_t kHeight = 361;
 
-class PlainCommandLine : public CommandLineTarget {
-public:
-    std::string Text() const override { return text; }
-    void SetText(const std::string& value) override { text = value; }
-    void SetSelStart(int start) override { selStart = start; }
-    void SetSelLength(int length) override { selLength = length; }
-
-    std::string text;
-    int selStart = -1;
-    int selLength = -1;
-};
-
-class PlainLabel : public LabelTarget {
-public:
-    void SetCaption(const std::string& value) override { caption = value; }
-    std::string caption;
-};
-
 int homeFd = -1;    // where the fuzzer was started: its corpus and artifact paths are relative to it
 int folderFd = -1;  // the sprite folder, the working directory while an input runs
 
@@ -56,16 +40,6 @@ int folderFd = -1;  // the sprite folder, the working directory while an input r
     if (::fchdir(homeFd) != 0) std::perror("fuzz_interpreter: fchdir");
     std::fprintf(stderr, "fuzz_interpreter: %s, after the line \"%s\"\n", what, line.c_str());
     std::abort();
-}
-
-bool KnownCommand(std::string line) {
-    for (char& c : line)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (line == "ORIGINE" || line == "VG") return true;
-    const std::string head = line.substr(0, 2);
-    for (const char* command : {"AV", "RE", "DR", "GA", "BC", "LC", "CT", "MT"})
-        if (head == command) return true;
-    return false;
 }
 
 void Write(const char* name, const std::vector<std::uint8_t>& bytes) {

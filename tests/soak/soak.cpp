@@ -25,6 +25,8 @@
 #include "BmpWriter.h"
 #include "Failure.h"
 #include "Interpreter.h"
+#include "KnownCommand.h"
+#include "PlainProgram.h"
 #include "Raster.h"
 #include "SpriteMaker.h"
 #include "SpriteModel.h"
@@ -34,27 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::int32_t kWidth = 665;
-constexpr std::int32_t kHeight = 361;
 constexpr auto kTimeCap = std::chrono::seconds(60);
-
-class PlainCommandLine : public CommandLineTarget {
-public:
-    std::string Text() const override { return text; }
-    void SetText(const std::string& value) override { text = value; }
-    void SetSelStart(int start) override { selStart = start; }
-    void SetSelLength(int length) override { selLength = length; }
-
-    std::string text;
-    int selStart = -1;
-    int selLength = -1;
-};
-
-class PlainLabel : public LabelTarget {
-public:
-    void SetCaption(const std::string& value) override { caption = value; }
-    std::string caption;
-};
 
 // What a line is known to do before it runs.
 struct Line {
@@ -89,16 +71,6 @@ void MakeSpriteFolder() {
         default: WriteBytes(name, WriteBmp24(MakeSpritePicture(heading))); break;
         }
     }
-}
-
-bool KnownCommand(std::string line) {
-    for (char& c : line)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (line == "ORIGINE" || line == "VG") return true;
-    const std::string head = line.substr(0, 2);
-    for (const char* command : {"AV", "RE", "DR", "GA", "BC", "LC", "CT", "MT"})
-        if (head == command) return true;
-    return false;
 }
 
 std::string Upper(std::string text) {
@@ -208,13 +180,7 @@ private:
     std::mt19937_64 random_;
 };
 
-struct Soak {
-    Turtle turtle;
-    Raster raster{kWidth, kHeight};
-    SpriteModel sprite;
-    PlainCommandLine edit;
-    PlainLabel labelCap, labelX, labelY, labelCrayon;
-    InterpreterTargets targets{edit, labelCap, labelX, labelY, labelCrayon, raster, sprite};
+struct Soak : PlainProgram {
     std::map<std::string, long> failures;
 
     // Runs one line and checks everything known about its outcome; returns what is wrong.
@@ -293,7 +259,7 @@ int main(int argc, char** argv) {
     MakeSpriteFolder();
 
     auto soak = std::make_unique<Soak>();
-    soak->raster.MoveTo(kWidth / 2, kHeight / 2);
+    soak->raster.MoveTo(Soak::kWidth / 2, Soak::kHeight / 2);
     LineMaker maker(seed);
     const auto start = std::chrono::steady_clock::now();
     long done = 0;

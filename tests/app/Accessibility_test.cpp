@@ -13,6 +13,7 @@
 #include "BitBtn.h"
 #include "CommandEdit.h"
 #include "Label.h"
+#include "MainWindowFixture.h"
 #include "MessageBoxWatcher.h"
 #include "PushButton.h"
 #include "RasterView.h"
@@ -20,6 +21,7 @@
 #include "TForm1.h"
 #include "TForm2.h"
 #include "Turtle.h"
+#include "WorkingDirectory.h"
 
 namespace {
 
@@ -44,28 +46,12 @@ QAccessibleInterface* Of(QObject* object) {
     return QAccessible::queryAccessibleInterface(object);
 }
 
-class WorkingDirectory {
-public:
-    explicit WorkingDirectory(const QString& path) : previous_(QDir::currentPath()) { QDir::setCurrent(path); }
-    ~WorkingDirectory() { QDir::setCurrent(previous_); }
-
-private:
-    QString previous_;
-};
-
 }  // namespace
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public QObject, MainWindowFixture {
     Q_OBJECT
 
 private:
-    TForm1* form = nullptr;
-    TForm2* help = nullptr;
-
-    void Type(const QString& line) {
-        QTest::keyClicks(form->Edit1, line);
-        QTest::keyClick(form->Edit1, Qt::Key_Return);
-    }
     QString Description() const { return Of(form->P)->text(QAccessible::Description); }
 
 private slots:
@@ -80,22 +66,11 @@ private slots:
     }
 
     void init() {
-        Tortue = Turtle{};
-        form = new TForm1;
-        Form1 = form;
-        help = new TForm2(form);
-        Form2 = help;
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form));
+        OpenWindows();
         heard.clear();
     }
 
-    void cleanup() {
-        delete help;
-        delete form;
-        Form2 = nullptr;
-        Form1 = nullptr;
-    }
+    void cleanup() { CloseWindows(); }
 
     void everyControlHasAFrenchNameAndARole() {
         struct Row {

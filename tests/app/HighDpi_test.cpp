@@ -11,6 +11,7 @@
 #include "BitBtn.h"
 #include "CommandEdit.h"
 #include "Label.h"
+#include "MainWindowFixture.h"
 #include "PushButton.h"
 #include "Raster.h"
 #include "RasterView.h"
@@ -23,9 +24,6 @@
 // them as a whole; the drawing, the sprite and the button pictures show each of their pixels as
 // a solid block of device pixels; the text is drawn at the device's resolution and fits.
 namespace {
-
-constexpr QRgb kBlackPixel = 0xFF000000u;
-constexpr QRgb kWhitePixel = 0xFFFFFFFFu;
 
 QRgb Opaque(QRgb c) { return c | 0xFF000000u; }
 
@@ -63,19 +61,13 @@ int DetailFinerThanALogicalPixel(const QImage& image, int scale) {
 
 }  // namespace
 
-class HighDpiTest : public QObject {
+class HighDpiTest : public QObject, MainWindowFixture {
     Q_OBJECT
 
 private:
-    TForm1* form = nullptr;
-    TForm2* help = nullptr;
     qreal scale = 1;
     int wholeScale = 0;  // the scale if it is a whole number, else 0
 
-    void Type(const QString& line) {
-        QTest::keyClicks(form->Edit1, line);
-        QTest::keyClick(form->Edit1, Qt::Key_Return);
-    }
     static QImage Grab(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     // What the window shows at a logical point of the drawing area: the sprite's picture where it
@@ -121,22 +113,9 @@ private slots:
         wholeScale = scale == std::floor(scale) ? static_cast<int>(scale) : 0;
     }
 
-    void init() {
-        Tortue = Turtle{};
-        form = new TForm1;
-        Form1 = form;
-        help = new TForm2(form);
-        Form2 = help;
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form));
-    }
+    void init() { OpenWindows(); }
 
-    void cleanup() {
-        delete help;
-        delete form;
-        Form2 = nullptr;
-        Form1 = nullptr;
-    }
+    void cleanup() { CloseWindows(); }
 
     void theWholeWindowScales() {
         QCOMPARE(form->devicePixelRatioF(), scale);

@@ -11,6 +11,7 @@
 #include "BmpReader.h"
 #include "CommandEdit.h"
 #include "Label.h"
+#include "MainWindowFixture.h"
 #include "MessageBoxWatcher.h"
 #include "PushButton.h"
 #include "Raster.h"
@@ -20,6 +21,7 @@
 #include "TForm2.h"
 #include "TurtlePicture.h"
 #include "Turtle.h"
+#include "WorkingDirectory.h"
 
 namespace {
 
@@ -35,52 +37,19 @@ protected:
     }
 };
 
-constexpr QRgb kBlackPixel = 0xFF000000u;
-constexpr QRgb kWhitePixel = 0xFFFFFFFFu;
-
-// Runs the code with the given folder as the working directory, the sprite files' folder.
-class WorkingDirectory {
-public:
-    explicit WorkingDirectory(const QString& path) : previous_(QDir::currentPath()) { QDir::setCurrent(path); }
-    ~WorkingDirectory() { QDir::setCurrent(previous_); }
-
-private:
-    QString previous_;
-};
-
 }  // namespace
 
-class TForm1Test : public QObject {
+class TForm1Test : public QObject, MainWindowFixture {
     Q_OBJECT
 
 private:
-    TForm1* form = nullptr;
-    TForm2* help = nullptr;
-
-    void Type(const QString& line) {
-        QTest::keyClicks(form->Edit1, line);
-        QTest::keyClick(form->Edit1, Qt::Key_Return);
-    }
     QImage Window() const { return form->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     static QRgb Rgb(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xFF000000u; }
 
 private slots:
-    void init() {
-        Tortue = Turtle{};
-        form = new TForm1;
-        Form1 = form;
-        help = new TForm2(form);
-        Form2 = help;
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form));
-    }
+    void init() { OpenWindows(); }
 
-    void cleanup() {
-        delete help;
-        delete form;
-        Form2 = nullptr;
-        Form1 = nullptr;
-    }
+    void cleanup() { CloseWindows(); }
 
     void windowIsFixedWithCloseBoxOnly() {
         QCOMPARE(form->windowTitle(), QStringLiteral("Ravinelle"));

@@ -39,7 +39,7 @@ fail() {
   exit 1
 }
 
-# --- Desktop entry reading (Desktop Entry Specification: string escapes, Exec quoting) ---
+# --- Desktop entry reading (the freedesktop.org desktop entry format: string escapes, Exec quoting) ---
 
 # The value of KEY in the [Desktop Entry] group of FILE, string escapes undone.
 entry_value() {

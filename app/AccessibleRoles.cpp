@@ -9,7 +9,8 @@
 
 namespace {
 
-QAccessibleInterface* Create(const QString& className, QObject* object) {
+QAccessibleInterface* Create(const QString& className, QObject* object)
+{
     auto* widget = qobject_cast<QWidget*>(object);
     // Called once for each class up the object's hierarchy: answer for its own class only.
     if (!widget || className != QLatin1String(object->metaObject()->className())) return nullptr;
@@ -22,6 +23,7 @@ QAccessibleInterface* Create(const QString& className, QObject* object) {
 
 }  // namespace
 
-void AccessibleRoles::Install() {
+void AccessibleRoles::Install()
+{
     QAccessible::installFactory(Create);  // a factory already installed is not added again
 }

@@ -19,13 +19,15 @@
 
 namespace {
 
-std::string MessageOf(const std::exception& failure) {
+std::string MessageOf(const std::exception& failure)
+{
     if (const auto* e = dynamic_cast<const Exception*>(&failure)) return e->Message();
     if (dynamic_cast<const std::bad_alloc*>(&failure)) return "Out of memory";
     return failure.what();
 }
 
-std::string Demangled(const char* name) {
+std::string Demangled(const char* name)
+{
     int status = 0;
     char* readable = abi::__cxa_demangle(name, nullptr, nullptr, &status);
     std::string result = status == 0 && readable ? readable : name;
@@ -33,7 +35,8 @@ std::string Demangled(const char* name) {
     return result;
 }
 
-std::string KindOf(const std::exception* failure) {
+std::string KindOf(const std::exception* failure)
+{
     if (!failure) {
         const std::type_info* type = abi::__cxa_current_exception_type();
         return type ? Demangled(type->name()) : "Exception";
@@ -43,7 +46,8 @@ std::string KindOf(const std::exception* failure) {
     return Demangled(typeid(*failure).name());
 }
 
-std::string ExecutableName() {
+std::string ExecutableName()
+{
     std::error_code error;
     const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::string() : path.filename().string();
@@ -51,13 +55,15 @@ std::string ExecutableName() {
 
 }  // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
     // Also the X11 window class. No display name: Qt would append it to every caption.
     setApplicationName(TitleFromExecutable(applicationFilePath()));
     setWindowIcon(QIcon(QStringLiteral(":/MAINICON.xpm")));
 }
 
-bool Application::notify(QObject* receiver, QEvent* e) {
+bool Application::notify(QObject* receiver, QEvent* e)
+{
     try {
         return QApplication::notify(receiver, e);
     } catch (const std::exception& failure) {
@@ -66,23 +72,27 @@ bool Application::notify(QObject* receiver, QEvent* e) {
     }
 }
 
-QString Application::TitleFromExecutable(const QString& path) {
+QString Application::TitleFromExecutable(const QString& path)
+{
     QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     const auto dot = name.indexOf(QLatin1Char('.'));
     if (dot >= 0) name.truncate(dot);
     return name.left(1) + name.mid(1).toLower();
 }
 
-std::string Application::FailureText(const std::string& message) {
+std::string Application::FailureText(const std::string& message)
+{
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
     return message;
 }
 
-void Application::ReportFailure(const std::exception& failure) {
+void Application::ReportFailure(const std::exception& failure)
+{
     ReportFailure(MessageOf(failure));
 }
 
-void Application::ReportFailure(const std::string& message) {
+void Application::ReportFailure(const std::string& message)
+{
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     if (QWidget* grabber = QWidget::keyboardGrabber()) grabber->releaseKeyboard();
 
@@ -99,7 +109,8 @@ void Application::ReportFailure(const std::string& message) {
         }
     }
 
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);  // no parent: the application's
+    QMessageBox box(QMessageBox::Critical, caption, text,
+                    QMessageBox::Ok);  // no parent: the application's
     box.exec();
 
     for (const QPointer<QWidget>& window : disabled)
@@ -112,28 +123,31 @@ void Application::ReportFailure(const std::string& message) {
 }
 
 std::string Application::FatalFailureText(const std::string& kind, const std::string& module,
-                                          std::uintptr_t address, const std::string& message) {
+                                          std::uintptr_t address, const std::string& message)
+{
     char head[512];
-    std::snprintf(head, sizeof head, "Exception %s in module %s at %08llX.\n", kind.c_str(), module.c_str(),
-                  static_cast<unsigned long long>(address));
+    std::snprintf(head, sizeof head, "Exception %s in module %s at %08llX.\n", kind.c_str(),
+                  module.c_str(), static_cast<unsigned long long>(address));
     std::string text = head + message;
     if (!message.empty() && message.back() != '.') text += '.';
     return text;
 }
 
-int Application::ReportFatalFailure(const std::exception* failure) {
+int Application::ReportFatalFailure(const std::exception* failure)
+{
     // C++ exceptions do not carry the place they were raised; the address given is the caller's,
     // the catch point, relative to the executable's load address.
     const void* caller = __builtin_return_address(0);
     std::uintptr_t address = reinterpret_cast<std::uintptr_t>(caller);
-    Dl_info info{};
-    if (dladdr(caller, &info) != 0 && info.dli_fbase) address -= reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+    Dl_info info {};
+    if (dladdr(caller, &info) != 0 && info.dli_fbase)
+        address -= reinterpret_cast<std::uintptr_t>(info.dli_fbase);
 
-    const std::string text =
-        FatalFailureText(KindOf(failure), ExecutableName(), address, failure ? MessageOf(*failure) : std::string());
+    const std::string text = FatalFailureText(KindOf(failure), ExecutableName(), address,
+                                              failure ? MessageOf(*failure) : std::string());
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), FromWindows1252(text),
-                        QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"),
+                        FromWindows1252(text), QMessageBox::Ok);
         box.exec();
     } else {
         std::fprintf(stderr, "Application Error: %s\n", text.c_str());

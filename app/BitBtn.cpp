@@ -7,12 +7,13 @@
 
 namespace {
 
-constexpr int kPicture = 18;   // each half of a strip is 18 x 18
-constexpr int kSpacing = 4;    // between picture and caption
+constexpr int kPicture = 18;  // each half of a strip is 18 x 18
+constexpr int kSpacing = 4;   // between picture and caption
 
 QString stripResource(BitBtn::Kind kind)
 {
-    return kind == BitBtn::bkClose ? QStringLiteral(":/BBCLOSE.xpm") : QStringLiteral(":/BBHELP.xpm");
+    return kind == BitBtn::bkClose ? QStringLiteral(":/BBCLOSE.xpm")
+                                   : QStringLiteral(":/BBHELP.xpm");
 }
 
 // One half of a 36 x 18 strip, the strip's bottom-left colour made transparent. Null if the
@@ -20,13 +21,12 @@ QString stripResource(BitBtn::Kind kind)
 QPixmap loadHalf(BitBtn::Kind kind, bool enabled)
 {
     const QImage strip(stripResource(kind));
-    if (strip.width() != 2 * kPicture || strip.height() != kPicture)
-        return {};
+    if (strip.width() != 2 * kPicture || strip.height() != kPicture) return {};
     const QImage half = strip.copy(enabled ? 0 : kPicture, 0, kPicture, kPicture)
                             .convertToFormat(QImage::Format_ARGB32);
     QPixmap picture = QPixmap::fromImage(half);
-    picture.setMask(QBitmap::fromImage(half.createMaskFromColor(strip.pixel(0, kPicture - 1),
-                                                                Qt::MaskInColor)));
+    picture.setMask(QBitmap::fromImage(
+        half.createMaskFromColor(strip.pixel(0, kPicture - 1), Qt::MaskInColor)));
     return picture;
 }
 
@@ -79,9 +79,8 @@ void BitBtn::paintEvent(QPaintEvent*)
         left += dx;
         top += dy;
     }
-    if (!picture.isNull())
-        drawSharp(p, QPoint(left, top), picture);
+    if (!picture.isNull()) drawSharp(p, QPoint(left, top), picture);
     const QRect textRect(left + kPicture + kSpacing, top, textWidth, kPicture);
-    p.drawItemText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, option.palette,
-                   isEnabled(), caption, QPalette::ButtonText);
+    p.drawItemText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                   option.palette, isEnabled(), caption, QPalette::ButtonText);
 }

@@ -4,15 +4,19 @@
 
 #include "Windows1252.h"
 
-CommandEdit::CommandEdit(QWidget* parent) : QLineEdit(parent) {
+CommandEdit::CommandEdit(QWidget* parent) : QLineEdit(parent)
+{
     // The selection shows only while the edit box has the focus.
     QPalette pal = palette();
-    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Inactive, QPalette::Base));
-    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Inactive, QPalette::Text));
+    pal.setColor(QPalette::Inactive, QPalette::Highlight,
+                 pal.color(QPalette::Inactive, QPalette::Base));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                 pal.color(QPalette::Inactive, QPalette::Text));
     setPalette(pal);
 }
 
-void CommandEdit::keyPressEvent(QKeyEvent* e) {
+void CommandEdit::keyPressEvent(QKeyEvent* e)
+{
     const std::string typed = ToWindows1252(e->text());
     if (!onKeyPress || typed.size() != 1) {
         QLineEdit::keyPressEvent(e);

@@ -6,19 +6,23 @@
 
 #include "Windows1252.h"
 
-std::string CommandLineAdapter::Text() const {
+std::string CommandLineAdapter::Text() const
+{
     return ToWindows1252(edit_.text());
 }
 
-void CommandLineAdapter::SetText(const std::string& text) {
+void CommandLineAdapter::SetText(const std::string& text)
+{
     edit_.setText(FromWindows1252(text));
 }
 
-void CommandLineAdapter::SetSelStart(int start) {
+void CommandLineAdapter::SetSelStart(int start)
+{
     edit_.setCursorPosition(QStringIndexOfCharacter(edit_.text(), std::max(start, 0)));
 }
 
-void CommandLineAdapter::SetSelLength(int length) {
+void CommandLineAdapter::SetSelLength(int length)
+{
     const QString text = edit_.text();
     const int from = edit_.hasSelectedText() ? edit_.selectionStart() : edit_.cursorPosition();
     const int fromCharacter = static_cast<int>(text.left(from).toUcs4().size());

@@ -7,7 +7,7 @@ class QLineEdit;
 // The interpreter's command line on a real edit box, converting to and from Windows-1252.
 class CommandLineAdapter : public CommandLineTarget {
 public:
-    explicit CommandLineAdapter(QLineEdit& edit) : edit_(edit) {}
+    explicit CommandLineAdapter(QLineEdit& edit) : edit_(edit) { }
 
     std::string Text() const override;
     void SetText(const std::string& text) override;

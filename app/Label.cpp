@@ -5,7 +5,8 @@
 
 #include "AccessibleRoles.h"
 
-Label::Label(const QString& caption, const QFont& font, QWidget* parent) : QWidget(parent) {
+Label::Label(const QString& caption, const QFont& font, QWidget* parent) : QWidget(parent)
+{
     setFont(font);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -13,7 +14,8 @@ Label::Label(const QString& caption, const QFont& font, QWidget* parent) : QWidg
     SetCaption(caption);
 }
 
-void Label::SetCaption(const QString& caption) {
+void Label::SetCaption(const QString& caption)
+{
     caption_ = caption;
     // Qt tells a screen reader of every setting, even of the same text.
     if (caption != accessibleName()) setAccessibleName(caption);
@@ -21,7 +23,8 @@ void Label::SetCaption(const QString& caption) {
     update();
 }
 
-QSize Label::sizeHint() const {
+QSize Label::sizeHint() const
+{
     const QFontMetrics metrics(font());
     const QSize whole(metrics.horizontalAdvance(caption_), metrics.height());
     if (devicePixelRatioF() == 1) return whole;
@@ -31,7 +34,8 @@ QSize Label::sizeHint() const {
     return whole.expandedTo(QSize(qCeil(exact.horizontalAdvance(caption_)), qCeil(exact.height())));
 }
 
-void Label::paintEvent(QPaintEvent*) {
+void Label::paintEvent(QPaintEvent*)
+{
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
     painter.setPen(palette().color(QPalette::WindowText));

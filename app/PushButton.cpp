@@ -40,8 +40,7 @@ bool PushButton::event(QEvent* e)
     if (e->type() == QEvent::Shortcut) {
         auto* se = static_cast<QShortcutEvent*>(e);
         if (se->key() == shortcut() && !se->isAmbiguous()) {
-            if (isEnabled())
-                click();
+            if (isEnabled()) click();
             return true;
         }
     }
@@ -71,7 +70,8 @@ void PushButton::keyPressEvent(QKeyEvent* e)
         // that carries it as accelerator is clicked; any other letter does nothing.
         e->accept();
         for (PushButton* b : window()->findChildren<PushButton*>()) {
-            if (b->window() == window() && b->isVisible() && b->isEnabled() && accelKey(*b) == key) {
+            if (b->window() == window() && b->isVisible() && b->isEnabled()
+                && accelKey(*b) == key) {
                 b->click();
                 return;
             }

@@ -1,13 +1,14 @@
 #include "RasterView.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 #include "AccessibleRoles.h"
 #include "Raster.h"
 
-RasterView::RasterView(QWidget* parent) : QWidget(parent) {
+RasterView::RasterView(QWidget* parent) : QWidget(parent)
+{
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     AccessibleRoles::Install();
@@ -15,7 +16,8 @@ RasterView::RasterView(QWidget* parent) : QWidget(parent) {
 
 RasterView::~RasterView() = default;
 
-Raster& RasterView::Canvas() {
+Raster& RasterView::Canvas()
+{
     if (!raster_) {
         raster_ = std::make_unique<Raster>(width(), height());
         // Qt merges the requests of one command into a single repaint after it returns.
@@ -24,7 +26,8 @@ Raster& RasterView::Canvas() {
     return *raster_;
 }
 
-void RasterView::paintEvent(QPaintEvent* e) {
+void RasterView::paintEvent(QPaintEvent* e)
+{
     QPainter painter(this);
     if (!raster_) {
         painter.fillRect(e->rect(), palette().window());
@@ -32,8 +35,8 @@ void RasterView::paintEvent(QPaintEvent* e) {
     }
     const Bitmap& image = raster_->Image();
     // The raster's 0xFFRRGGBB pixels are QImage's RGB32 layout: wrap them, no copy.
-    const QImage view(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
-                      static_cast<qsizetype>(image.width) * 4, QImage::Format_RGB32);
+    const QImage view(reinterpret_cast<const uchar*>(image.pixels.data()), image.width,
+                      image.height, static_cast<qsizetype>(image.width) * 4, QImage::Format_RGB32);
     // On a high-density screen every pixel becomes a solid block, never a blend of black and
     // white. The whole image is drawn, clipped to the region: at a fractional scale a part
     // drawn from its own corner could fall on other device pixels than the rest.

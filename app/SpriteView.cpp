@@ -6,7 +6,8 @@
 
 namespace {
 
-QImage ShownPicture(const Bitmap& picture, std::optional<Color> transparent) {
+QImage ShownPicture(const Bitmap& picture, std::optional<Color> transparent)
+{
     QImage image(picture.width, picture.height, QImage::Format_ARGB32_Premultiplied);
     for (std::int32_t y = 0; y < picture.height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
@@ -20,7 +21,8 @@ QImage ShownPicture(const Bitmap& picture, std::optional<Color> transparent) {
 
 }  // namespace
 
-SpriteView::SpriteView(QWidget* parent) : QWidget(parent) {
+SpriteView::SpriteView(QWidget* parent) : QWidget(parent)
+{
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     AccessibleRoles::Install();
@@ -28,7 +30,8 @@ SpriteView::SpriteView(QWidget* parent) : QWidget(parent) {
     Follow();
 }
 
-void SpriteView::Follow() {
+void SpriteView::Follow()
+{
     const Bitmap& picture = model_.Picture();
     shown_ = ShownPicture(picture, model_.TransparentColor());  // 27 x 27: cheap to redo
     update();
@@ -36,13 +39,15 @@ void SpriteView::Follow() {
     // seen, and is kept out of Qt's geometry so that no coordinate overflows there.
     const QRect client = parentWidget() ? parentWidget()->rect() : QRect();
     const std::int64_t left = model_.Left(), top = model_.Top();
-    const bool inside = left < client.width() && top < client.height() &&
-                        left + picture.width > 0 && top + picture.height > 0;
-    if (inside) setGeometry(static_cast<int>(left), static_cast<int>(top), picture.width, picture.height);
+    const bool inside = left < client.width() && top < client.height() && left + picture.width > 0
+                        && top + picture.height > 0;
+    if (inside)
+        setGeometry(static_cast<int>(left), static_cast<int>(top), picture.width, picture.height);
     setVisible(model_.Visible() && inside && !picture.Empty());
 }
 
-void SpriteView::paintEvent(QPaintEvent*) {
+void SpriteView::paintEvent(QPaintEvent*)
+{
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);  // solid blocks, as the drawing
     painter.drawImage(0, 0, shown_);

@@ -20,20 +20,23 @@ TForm1* Form1 = nullptr;
 namespace {
 
 // DejaVu stand-ins for the Windows fonts, by the height their text is drawn at.
-QFont WindowFont() {  // "MS Sans Serif" 8 pt: text 13 pixels high
+QFont WindowFont()
+{  // "MS Sans Serif" 8 pt: text 13 pixels high
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(11);
     return font;
 }
 
-QFont SystemFont() {  // "System", bold: text 16 pixels high
+QFont SystemFont()
+{  // "System", bold: text 16 pixels high
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(14);
     font.setBold(true);
     return font;
 }
 
-QFont FixedsysFont() {  // "Fixedsys": fixed pitch, text 15 pixels high
+QFont FixedsysFont()
+{  // "Fixedsys": fixed pitch, text 15 pixels high
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setPixelSize(13);
     font.setStyleHint(QFont::TypeWriter);
@@ -43,7 +46,9 @@ QFont FixedsysFont() {  // "Fixedsys": fixed pitch, text 15 pixels high
 }  // namespace
 
 TForm1::TForm1()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           | Qt::WindowCloseButtonHint)
+{
     AccessibleRoles::Install();
     setWindowTitle(QStringLiteral("Ravinelle"));
     setFixedSize(688, 470);
@@ -107,9 +112,10 @@ TForm1::TForm1()
 
 TForm1::~TForm1() = default;
 
-void TForm1::InterpreteLigne(QObject*) {
-    InterpreterTargets targets{*commandLine_, *labelCap_, *labelX_, *labelY_, *labelCrayon_,
-                               P->Canvas(), T1->Model()};
+void TForm1::InterpreteLigne(QObject*)
+{
+    InterpreterTargets targets {*commandLine_, *labelCap_,  *labelX_,   *labelY_,
+                                *labelCrayon_, P->Canvas(), T1->Model()};
     try {
         ::InterpreteLigne(Tortue, targets);
     } catch (...) {
@@ -119,11 +125,13 @@ void TForm1::InterpreteLigne(QObject*) {
     DescribeTurtle();
 }
 
-void TForm1::ButtonExecClick(QObject* sender) {
+void TForm1::ButtonExecClick(QObject* sender)
+{
     InterpreteLigne(sender);
 }
 
-void TForm1::FormCreate(QObject*) {
+void TForm1::FormCreate(QObject*)
+{
     Tortue.X = 0;
     Tortue.Y = 0;
     Raster& canvas = P->Canvas();
@@ -134,19 +142,28 @@ void TForm1::FormCreate(QObject*) {
     DescribeTurtle();
 }
 
-void TForm1::Edit1KeyPress(QObject* sender, char& key) {
+void TForm1::Edit1KeyPress(QObject* sender, char& key)
+{
     if (key == '\r') InterpreteLigne(sender);
 }
 
-void TForm1::BitBtn2Click(QObject*) {
+void TForm1::BitBtn2Click(QObject*)
+{
     Form2->ShowModal();
 }
 
-void TForm1::DescribeTurtle() {
-    const QString turtle = T1->Model().Visible() ? QStringLiteral("Tortue") : QStringLiteral("Tortue cachée");
-    const QString pen = Tortue.CrayonBaisse ? QStringLiteral("crayon baissé") : QStringLiteral("crayon levé");
-    const QString description =
-        QStringLiteral("%1 en X %2, Y %3, cap %4, %5").arg(turtle).arg(Tortue.X).arg(Tortue.Y).arg(Tortue.Cap).arg(pen);
+void TForm1::DescribeTurtle()
+{
+    const QString turtle =
+        T1->Model().Visible() ? QStringLiteral("Tortue") : QStringLiteral("Tortue cachée");
+    const QString pen =
+        Tortue.CrayonBaisse ? QStringLiteral("crayon baissé") : QStringLiteral("crayon levé");
+    const QString description = QStringLiteral("%1 en X %2, Y %3, cap %4, %5")
+                                    .arg(turtle)
+                                    .arg(Tortue.X)
+                                    .arg(Tortue.Y)
+                                    .arg(Tortue.Cap)
+                                    .arg(pen);
     // Qt tells a screen reader of every setting: only of a change here.
     if (description != P->accessibleDescription()) P->setAccessibleDescription(description);
 }

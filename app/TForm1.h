@@ -29,8 +29,8 @@ public:
     Label* LabelX = nullptr;
     Label* LabelY = nullptr;
     Label* LabelCrayon = nullptr;
-    SpriteView* T1 = nullptr;          // the turtle sprite
-    BitBtn* BitBtn2 = nullptr;         // "&Aide"
+    SpriteView* T1 = nullptr;   // the turtle sprite
+    BitBtn* BitBtn2 = nullptr;  // "&Aide"
 
     void InterpreteLigne(QObject* sender);  // runs the command line through the interpreter
     void ButtonExecClick(QObject* sender);

@@ -15,15 +15,14 @@ namespace {
 constexpr int kCancel = 2;          // the result of every showing
 constexpr int kMemoPixelSize = 13;  // 8 pixels a character: the longest line fits unwrapped
 
-const QString kHelpText = QStringLiteral(
-    "Les commandes Logo suivantes\n"
-    "sont actuellement support\u00e9es :\n"
-    "\n"
-    "        AV         RE\n"
-    "        DR         GA\n"
-    "        BC         LC\n"
-    "        CT         MT\n"
-    "        ORIGINE    VG");
+const QString kHelpText = QStringLiteral("Les commandes Logo suivantes\n"
+                                         "sont actuellement support\u00e9es :\n"
+                                         "\n"
+                                         "        AV         RE\n"
+                                         "        DR         GA\n"
+                                         "        BC         LC\n"
+                                         "        CT         MT\n"
+                                         "        ORIGINE    VG");
 
 }  // namespace
 
@@ -31,8 +30,8 @@ TForm2::TForm2(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWindow)
 {
     // Owned by the application, not by the main window: no parent, so Qt neither centres it on
     // the main window by itself nor ties their stacking.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Ravinelle - Aide"));
@@ -72,8 +71,7 @@ TForm2::TForm2(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWindow)
 
 int TForm2::ShowModal()
 {
-    if (isVisible())
-        return kCancel;
+    if (isVisible()) return kCancel;
 
     QWidget* previous = QApplication::activeWindow();
     QWidget* previousFocus = previous ? previous->focusWidget() : nullptr;
@@ -83,8 +81,7 @@ int TForm2::ShowModal()
         placed_ = true;
         lastFocus_ = BitBtn1;
     }
-    if (lastFocus_)
-        lastFocus_->setFocus(Qt::ActiveWindowFocusReason);
+    if (lastFocus_) lastFocus_->setFocus(Qt::ActiveWindowFocusReason);
 
     show();
     activateWindow();
@@ -107,8 +104,7 @@ int TForm2::ShowModal()
     if (isVisible())  // the loop ended because the program is ending
         done(Rejected);
     for (const QPointer<QWidget>& w : disabled) {
-        if (w)
-            w->setEnabled(true);
+        if (w) w->setEnabled(true);
     }
     // Without a window manager nobody gives the activation back.
     if (wasActive && previous && previous->isVisible()) {
@@ -133,24 +129,19 @@ void TForm2::keyPressEvent(QKeyEvent* e)
     switch (e->key()) {
     case Qt::Key_Escape:
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        e->accept();
-        return;
-    default:
-        QDialog::keyPressEvent(e);
+    case Qt::Key_Enter: e->accept(); return;
+    default: QDialog::keyPressEvent(e);
     }
 }
 
 void TForm2::placeOnMainWindow()
 {
-    if (!mainWindow_)
-        return;
+    if (!mainWindow_) return;
     const QRect main = mainWindow_->frameGeometry();
     // Before its first showing this window's frame is unknown; it is the same frame as the
     // main window's.
     QSize outer = frameGeometry().size();
-    if (outer == size())
-        outer = size() + (main.size() - mainWindow_->size());
+    if (outer == size()) outer = size() + (main.size() - mainWindow_->size());
     const int left = main.left() + (main.width() - outer.width()) / 2;
     const int top = main.top() + (main.height() - outer.height()) / 2;
     move(std::max(left, 0), std::max(top, 0));

@@ -4,7 +4,8 @@
 #include "TForm1.h"
 #include "TForm2.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     try {
         Application app(argc, argv);
         try {

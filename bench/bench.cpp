@@ -31,54 +31,62 @@ const char* const kSpriteFile = "Tortue000.bmp";
 struct Program : PlainProgram {
     Program() { raster.MoveTo(kWidth / 2, kHeight / 2); }
 
-    void Run(const char* line) {
+    void Run(const char* line)
+    {
         edit.text = line;
         InterpreteLigne(turtle, targets);
     }
 };
 
 // Runs the lines in turn on each iteration; reports the heap allocations per iteration.
-void RunLines(benchmark::State& state, Program& program, std::initializer_list<const char*> lines) {
+void RunLines(benchmark::State& state, Program& program, std::initializer_list<const char*> lines)
+{
     try {
         const std::size_t before = AllocationCount();
         for (auto _ : state) {
             for (const char* line : lines) program.Run(line);
             benchmark::ClobberMemory();
         }
-        state.counters["allocs"] = benchmark::Counter(static_cast<double>(AllocationCount() - before),
-                                                      benchmark::Counter::kAvgIterations);
+        state.counters["allocs"] = benchmark::Counter(
+            static_cast<double>(AllocationCount() - before), benchmark::Counter::kAvgIterations);
     } catch (const Exception& failure) {
         state.SkipWithError(failure.Message().c_str());
     }
 }
 
-void CommandAv10(benchmark::State& state) {
+void CommandAv10(benchmark::State& state)
+{
     Program program;
     RunLines(state, program, {"AV 10", "RE 10"});
 }
 
-void CommandAvMax(benchmark::State& state) {
+void CommandAvMax(benchmark::State& state)
+{
     Program program;
     program.turtle.Cap = 45;
     RunLines(state, program, {"AV 2147483647", "RE 2147483647"});
 }
 
-void CommandVg(benchmark::State& state) {
+void CommandVg(benchmark::State& state)
+{
     Program program;
     RunLines(state, program, {"VG"});
 }
 
-void CommandDr(benchmark::State& state) {
+void CommandDr(benchmark::State& state)
+{
     Program program;
     RunLines(state, program, {"DR 10"});  // a new heading, so a new file, every time
 }
 
-void CommandUnknown(benchmark::State& state) {
+void CommandUnknown(benchmark::State& state)
+{
     Program program;
     RunLines(state, program, {"AIDE"});
 }
 
-void LoadBmp(benchmark::State& state) {
+void LoadBmp(benchmark::State& state)
+{
     try {
         for (auto _ : state) {
             Bitmap picture = LoadBmpFile(kSpriteFile);
@@ -89,7 +97,8 @@ void LoadBmp(benchmark::State& state) {
     }
 }
 
-void Convert(benchmark::State& state) {
+void Convert(benchmark::State& state)
+{
     const std::string line = "AV -2147483648";  // the longest decimal argument
     const std::string_view argument = std::string_view(line).substr(3);
     for (auto _ : state) benchmark::DoNotOptimize(StrToInt(argument));
@@ -97,12 +106,15 @@ void Convert(benchmark::State& state) {
 
 // Out of line, so that it compiles as a fill on its own would (a memset), not folded into the
 // benchmark's loop.
-[[gnu::noinline]] void FillWhite(std::vector<std::uint32_t>& pixels) {
+[[gnu::noinline]] void FillWhite(std::vector<std::uint32_t>& pixels)
+{
     std::fill(pixels.begin(), pixels.end(), 0xFFFFFFFFu);
 }
 
-void BaselineFill(benchmark::State& state) {
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(PlainProgram::kWidth) * PlainProgram::kHeight);
+void BaselineFill(benchmark::State& state)
+{
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(PlainProgram::kWidth)
+                                      * PlainProgram::kHeight);
     for (auto _ : state) {
         FillWhite(pixels);
         benchmark::DoNotOptimize(pixels.data());
@@ -111,10 +123,11 @@ void BaselineFill(benchmark::State& state) {
 }
 
 // Opening and reading a sprite file's bytes into a fresh buffer, nothing parsed.
-void BaselineReadFile(benchmark::State& state) {
+void BaselineReadFile(benchmark::State& state)
+{
     for (auto _ : state) {
         const int fd = ::open(kSpriteFile, O_RDONLY);
-        struct stat info {};
+        struct stat info { };
         if (fd < 0 || ::fstat(fd, &info) != 0) {
             if (fd >= 0) ::close(fd);
             state.SkipWithError("cannot open the sprite file");
@@ -133,16 +146,19 @@ void BaselineReadFile(benchmark::State& state) {
 }
 
 // The sprite files are read by bare name, as the program reads them.
-bool EnterSpriteFolder() {
+bool EnterSpriteFolder()
+{
     if (::access(kSpriteFile, R_OK) == 0) return true;
     if (::chdir(RAVINELLE_ASSETS_DIR) == 0 && ::access(kSpriteFile, R_OK) == 0) return true;
-    std::fprintf(stderr, "ravinelle_bench: no %s here nor in %s\n", kSpriteFile, RAVINELLE_ASSETS_DIR);
+    std::fprintf(stderr, "ravinelle_bench: no %s here nor in %s\n", kSpriteFile,
+                 RAVINELLE_ASSETS_DIR);
     return false;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (!EnterSpriteFolder()) return 1;
     benchmark::RegisterBenchmark("BM_Command/AV10", CommandAv10);
     benchmark::RegisterBenchmark("BM_Command/AVMax", CommandAvMax);

@@ -42,8 +42,7 @@ enum Compression : std::uint32_t {
 std::uint64_t MultiplyOrInvalid(std::uint64_t a, std::uint64_t b)
 {
     std::uint64_t product = 0;
-    if (__builtin_mul_overflow(a, b, &product))
-        Invalid();
+    if (__builtin_mul_overflow(a, b, &product)) Invalid();
     return product;
 }
 
@@ -66,13 +65,11 @@ class Channel {
 public:
     explicit Channel(std::uint32_t mask)
         : mask_(mask), shift_(mask == 0 ? 0 : std::countr_zero(mask)), max_(mask >> shift_)
-    {
-    }
+    { }
 
     std::uint32_t Expand(std::uint32_t pixel) const
     {
-        if (max_ == 0)
-            return 0;
+        if (max_ == 0) return 0;
         const std::uint64_t value = (pixel & mask_) >> shift_;  // never above max_
         return static_cast<std::uint32_t>((value * 255 + max_ / 2) / max_);
     }
@@ -87,7 +84,10 @@ struct Palette {
     std::vector<Color> colors;
 
     // An index past the table (a short colours-used, or a damaged pixel) shows black.
-    Color operator[](std::uint32_t index) const { return index < colors.size() ? colors[index] : kBlack; }
+    Color operator[](std::uint32_t index) const
+    {
+        return index < colors.size() ? colors[index] : kBlack;
+    }
 };
 
 Color Rgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
@@ -98,8 +98,7 @@ Color Rgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
 void ReadFileHeader(ByteReader& in)
 {
     const std::uint8_t* header = in.Take(kFileHeaderSize);
-    if (header[0] != 'B' || header[1] != 'M')
-        Invalid();
+    if (header[0] != 'B' || header[1] != 'M') Invalid();
     // Sizes and the pixel offset are not used: pixel data follows the colour table directly.
 }
 
@@ -107,8 +106,7 @@ InfoHeader ReadInfoHeader(ByteReader& in)
 {
     InfoHeader info;
     const std::uint32_t size = in.ReadU32();
-    if (size != kOs2HeaderSize && size < kMinWindowsHeaderSize)
-        Invalid();
+    if (size != kOs2HeaderSize && size < kMinWindowsHeaderSize) Invalid();
     // A file that ends inside its info header fails here, before any field is trusted.
     ByteReader fields(in.Take(size - 4), size - 4);
 
@@ -135,20 +133,18 @@ InfoHeader ReadInfoHeader(ByteReader& in)
     optional();  // important colours
     if (size >= kMasksInHeaderSize) {
         info.masksInHeader = true;
-        for (std::uint32_t& mask : info.masks)
-            mask = fields.ReadU32();
+        for (std::uint32_t& mask : info.masks) mask = fields.ReadU32();
     }
 
     info.width = width;
     info.bottomUp = height >= 0;  // a negative height stores the rows top first
-    info.rows = height >= 0 ? std::int64_t{height} : -std::int64_t{height};
+    info.rows = height >= 0 ? std::int64_t {height} : -std::int64_t {height};
     return info;
 }
 
 void Validate(const InfoHeader& info)
 {
-    if (info.planes != 1)
-        Invalid();
+    if (info.planes != 1) Invalid();
     const std::uint16_t bits = info.bitsPerPixel;
     switch (info.compression) {
     case kRgb:
@@ -156,49 +152,42 @@ void Validate(const InfoHeader& info)
             Invalid();
         break;
     case kRle8:
-        if (bits != 8 || !info.bottomUp)
-            Invalid();
+        if (bits != 8 || !info.bottomUp) Invalid();
         break;
     case kRle4:
-        if (bits != 4 || !info.bottomUp)
-            Invalid();
+        if (bits != 4 || !info.bottomUp) Invalid();
         break;
     case kBitFields:
-        if (bits != 16 && bits != 32)
-            Invalid();
+        if (bits != 16 && bits != 32) Invalid();
         break;
-    default:
-        Invalid();
+    default: Invalid();
     }
-    if (info.width <= 0 || info.rows <= 0 || info.rows > INT32_MAX)  // -2^31 has no positive row count
+    if (info.width <= 0 || info.rows <= 0
+        || info.rows > INT32_MAX)  // -2^31 has no positive row count
         Invalid();
     // Both are below 2^31, so the product fits; the cap keeps every later size small.
-    if (MultiplyOrInvalid(info.width, info.rows) > kMaxPixels)
-        Invalid();
+    if (MultiplyOrInvalid(info.width, info.rows) > kMaxPixels) Invalid();
 }
 
 std::array<Channel, 3> ReadChannels(ByteReader& in, InfoHeader& info)
 {
     if (info.compression == kBitFields) {
         if (!info.masksInHeader) {
-            for (std::uint32_t& mask : info.masks)
-                mask = in.ReadU32();
+            for (std::uint32_t& mask : info.masks) mask = in.ReadU32();
         }
         return {Channel(info.masks[0]), Channel(info.masks[1]), Channel(info.masks[2])};
     }
-    if (info.bitsPerPixel == 16)
-        return {Channel(0x7C00), Channel(0x03E0), Channel(0x001F)};
+    if (info.bitsPerPixel == 16) return {Channel(0x7C00), Channel(0x03E0), Channel(0x001F)};
     return {Channel(0xFF0000), Channel(0x00FF00), Channel(0x0000FF)};
 }
 
 Palette ReadColorTable(ByteReader& in, const InfoHeader& info)
 {
     const bool indexed = info.bitsPerPixel <= kMaxIndexedBits;
-    const std::uint64_t defaultCount = indexed ? std::uint64_t{1} << info.bitsPerPixel : 0;
+    const std::uint64_t defaultCount = indexed ? std::uint64_t {1} << info.bitsPerPixel : 0;
     const std::uint64_t count = info.colorsUsed != 0 ? info.colorsUsed : defaultCount;
     const std::uint64_t entrySize = info.os2 ? 3 : 4;
-    if (MultiplyOrInvalid(count, entrySize) > in.Remaining())
-        throw EReadError("Stream read error");
+    if (MultiplyOrInvalid(count, entrySize) > in.Remaining()) throw EReadError("Stream read error");
 
     // Only the entries an index can reach are kept; the rest of the table is skipped, since the
     // pixels follow the whole table as stored.
@@ -215,40 +204,29 @@ Palette ReadColorTable(ByteReader& in, const InfoHeader& info)
 
 std::uint32_t Le16(const std::uint8_t* p)
 {
-    return p[0] | std::uint32_t{p[1]} << 8;
+    return p[0] | std::uint32_t {p[1]} << 8;
 }
 
 std::uint32_t Le32(const std::uint8_t* p)
 {
-    return p[0] | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+    return p[0] | std::uint32_t {p[1]} << 8 | std::uint32_t {p[2]} << 16
+           | std::uint32_t {p[3]} << 24;
 }
 
-void DecodeRow(const std::uint8_t* in, std::int64_t count, std::uint16_t bits, const Palette& palette,
-               const std::array<Channel, 3>& channels, Color* out)
+void DecodeRow(const std::uint8_t* in, std::int64_t count, std::uint16_t bits,
+               const Palette& palette, const std::array<Channel, 3>& channels, Color* out)
 {
     auto masked = [&channels](std::uint32_t pixel) {
         return Rgb(channels[0].Expand(pixel), channels[1].Expand(pixel), channels[2].Expand(pixel));
     };
     for (std::int64_t x = 0; x < count; ++x) {
         switch (bits) {
-        case 1:
-            out[x] = palette[in[x / 8] >> (7 - x % 8) & 1];
-            break;
-        case 4:
-            out[x] = palette[in[x / 2] >> (x % 2 == 0 ? 4 : 0) & 0xF];
-            break;
-        case 8:
-            out[x] = palette[in[x]];
-            break;
-        case 16:
-            out[x] = masked(Le16(in + 2 * x));
-            break;
-        case 24:
-            out[x] = Rgb(in[3 * x + 2], in[3 * x + 1], in[3 * x]);
-            break;
-        case 32:
-            out[x] = masked(Le32(in + 4 * x));
-            break;
+        case 1: out[x] = palette[in[x / 8] >> (7 - x % 8) & 1]; break;
+        case 4: out[x] = palette[in[x / 2] >> (x % 2 == 0 ? 4 : 0) & 0xF]; break;
+        case 8: out[x] = palette[in[x]]; break;
+        case 16: out[x] = masked(Le16(in + 2 * x)); break;
+        case 24: out[x] = Rgb(in[3 * x + 2], in[3 * x + 1], in[3 * x]); break;
+        case 32: out[x] = masked(Le32(in + 4 * x)); break;
         }
     }
 }
@@ -256,18 +234,19 @@ void DecodeRow(const std::uint8_t* in, std::int64_t count, std::uint16_t bits, c
 // Rows stored one after the other, each padded to a multiple of four bytes. Only whole pixels
 // present in the data are decoded.
 void DecodeUncompressed(const std::uint8_t* data, std::uint64_t size, const InfoHeader& info,
-                        const Palette& palette, const std::array<Channel, 3>& channels, Bitmap& picture)
+                        const Palette& palette, const std::array<Channel, 3>& channels,
+                        Bitmap& picture)
 {
     const std::uint64_t bits = info.bitsPerPixel;
     const std::uint64_t rowBytes = (MultiplyOrInvalid(info.width, bits) + 31) / 32 * 4;
     for (std::int64_t row = 0; row < info.rows; ++row) {
         const std::uint64_t start = MultiplyOrInvalid(row, rowBytes);
-        if (start >= size)
-            break;
+        if (start >= size) break;
         const std::uint64_t present = std::min(rowBytes, size - start);
         const std::int64_t count = std::min<std::int64_t>(info.width, present * 8 / bits);
         const std::int64_t y = info.bottomUp ? info.rows - 1 - row : row;
-        DecodeRow(data + start, count, info.bitsPerPixel, palette, channels, &picture.pixels[y * info.width]);
+        DecodeRow(data + start, count, info.bitsPerPixel, palette, channels,
+                  &picture.pixels[y * info.width]);
     }
 }
 
@@ -281,8 +260,7 @@ void DecodeRunLength(const std::uint8_t* data, std::uint64_t size, const InfoHea
     std::int64_t x = 0;
     std::int64_t y = 0;  // counted from the bottom row
     auto put = [&](std::uint32_t index) {
-        if (x < info.width)
-            picture.pixels[(info.rows - 1 - y) * info.width + x] = palette[index];
+        if (x < info.width) picture.pixels[(info.rows - 1 - y) * info.width + x] = palette[index];
         ++x;
     };
 
@@ -302,8 +280,7 @@ void DecodeRunLength(const std::uint8_t* data, std::uint64_t size, const InfoHea
         case 1:  // end of bitmap
             return;
         case 2:  // delta
-            if (!in.CanRead(2))
-                return;
+            if (!in.CanRead(2)) return;
             x += in.ReadU8();
             y += in.ReadU8();
             break;
@@ -313,8 +290,7 @@ void DecodeRunLength(const std::uint8_t* data, std::uint64_t size, const InfoHea
             const std::uint8_t* run = in.Take(stored);
             for (int i = 0; i < value; ++i) {
                 const std::size_t at = fourBits ? i / 2 : i;
-                if (at >= stored)
-                    break;
+                if (at >= stored) break;
                 put(fourBits ? (i % 2 == 0 ? run[at] >> 4 : run[at] & 0xF) : run[at]);
             }
             break;
@@ -327,8 +303,7 @@ void DecodeRunLength(const std::uint8_t* data, std::uint64_t size, const InfoHea
 
 Bitmap ReadBmp(const std::uint8_t* data, std::size_t size)
 {
-    if (size == 0)
-        return Bitmap{};
+    if (size == 0) return Bitmap {};
 
     ByteReader in(data, size);
     ReadFileHeader(in);
@@ -338,7 +313,8 @@ Bitmap ReadBmp(const std::uint8_t* data, std::size_t size)
     const Palette palette = ReadColorTable(in, info);
 
     const std::uint64_t rowBytes = (MultiplyOrInvalid(info.width, info.bitsPerPixel) + 31) / 32 * 4;
-    const std::uint64_t stated = info.imageSize != 0 ? info.imageSize : MultiplyOrInvalid(rowBytes, info.rows);
+    const std::uint64_t stated =
+        info.imageSize != 0 ? info.imageSize : MultiplyOrInvalid(rowBytes, info.rows);
     const std::uint64_t present = std::min<std::uint64_t>(stated, in.Remaining());
     const std::uint8_t* pixels = in.Take(present);
 
@@ -362,9 +338,8 @@ Bitmap LoadBmpFile(const std::string& fileName)
     // Non-blocking, so that a FIFO under the name cannot stall the open; only regular files are
     // read, so that a device cannot feed the reader forever.
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        throw cannotOpen();
-    struct stat status {};
+    if (fd < 0) throw cannotOpen();
+    struct stat status { };
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
         throw cannotOpen();
@@ -372,17 +347,15 @@ Bitmap LoadBmpFile(const std::string& fileName)
 
     std::vector<std::uint8_t> bytes;
     bytes.reserve(static_cast<std::size_t>(status.st_size));
-    std::array<std::uint8_t, 64 * 1024> chunk{};
+    std::array<std::uint8_t, 64 * 1024> chunk {};
     for (;;) {
         const ssize_t got = ::read(fd, chunk.data(), chunk.size());
-        if (got < 0 && errno == EINTR)
-            continue;
+        if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             ::close(fd);
             throw cannotOpen();
         }
-        if (got == 0)
-            break;
+        if (got == 0) break;
         bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
     }
     ::close(fd);

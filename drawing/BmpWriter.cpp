@@ -5,20 +5,24 @@ namespace {
 constexpr std::uint32_t kFileHeaderSize = 14;
 constexpr std::uint32_t kInfoHeaderSize = 40;
 
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+void Put16(std::vector<std::uint8_t>& out, std::uint32_t v)
+{
     out.push_back(static_cast<std::uint8_t>(v));
     out.push_back(static_cast<std::uint8_t>(v >> 8));
 }
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v)
+{
     Put16(out, v & 0xFFFFu);
     Put16(out, v >> 16);
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> WriteBmp24(const Bitmap& picture) {
+std::vector<std::uint8_t> WriteBmp24(const Bitmap& picture)
+{
     const std::uint32_t width = picture.width > 0 ? static_cast<std::uint32_t>(picture.width) : 0;
-    const std::uint32_t height = picture.height > 0 ? static_cast<std::uint32_t>(picture.height) : 0;
+    const std::uint32_t height =
+        picture.height > 0 ? static_cast<std::uint32_t>(picture.height) : 0;
     const std::uint32_t rowBytes = (width * 3 + 3) / 4 * 4;
     const std::uint32_t imageSize = rowBytes * height;
     const std::uint32_t offset = kFileHeaderSize + kInfoHeaderSize;
@@ -45,7 +49,8 @@ std::vector<std::uint8_t> WriteBmp24(const Bitmap& picture) {
 
     for (std::uint32_t row = height; row-- > 0;) {
         for (std::uint32_t x = 0; x < width; ++x) {
-            const Color c = picture.At(static_cast<std::int32_t>(x), static_cast<std::int32_t>(row));
+            const Color c =
+                picture.At(static_cast<std::int32_t>(x), static_cast<std::int32_t>(row));
             out.push_back(static_cast<std::uint8_t>(c));        // blue
             out.push_back(static_cast<std::uint8_t>(c >> 8));   // green
             out.push_back(static_cast<std::uint8_t>(c >> 16));  // red

@@ -4,8 +4,7 @@
 
 void ByteReader::Require(std::size_t count) const
 {
-    if (!CanRead(count))
-        throw EReadError("Stream read error");
+    if (!CanRead(count)) throw EReadError("Stream read error");
 }
 
 std::uint8_t ByteReader::ReadU8()
@@ -23,8 +22,8 @@ std::uint16_t ByteReader::ReadU16()
 std::uint32_t ByteReader::ReadU32()
 {
     const std::uint8_t* bytes = Take(4);
-    return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-           std::uint32_t{bytes[3]} << 24;
+    return std::uint32_t {bytes[0]} | std::uint32_t {bytes[1]} << 8 | std::uint32_t {bytes[2]} << 16
+           | std::uint32_t {bytes[3]} << 24;
 }
 
 std::int32_t ByteReader::ReadI32()

@@ -7,7 +7,7 @@
 // checks that enough bytes are left and throws EReadError "Stream read error" when they are not.
 class ByteReader {
 public:
-    ByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    ByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) { }
 
     std::size_t Position() const { return position_; }
     std::size_t Remaining() const { return size_ - position_; }

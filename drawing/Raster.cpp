@@ -9,11 +9,13 @@ using i64 = std::int64_t;
 using i128 = __int128;
 
 // Floor and ceiling of a / b for b > 0, in 128 bits (the products below reach 2^66).
-i128 FloorDiv(i128 a, i128 b) {
+i128 FloorDiv(i128 a, i128 b)
+{
     i128 q = a / b;
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
-i128 CeilDiv(i128 a, i128 b) {
+i128 CeilDiv(i128 a, i128 b)
+{
     i128 q = a / b;
     return (a % b != 0 && a > 0) ? q + 1 : q;
 }
@@ -26,29 +28,31 @@ i128 CeilDiv(i128 a, i128 b) {
 struct MajorLine {
     i64 major0, minor0;
     int majorSign, minorSign;
-    i64 steps;     // |major difference| > 0
-    i64 minorLen;  // |minor difference| <= steps
+    i64 steps;                 // |major difference| > 0
+    i64 minorLen;              // |minor difference| <= steps
     i64 majorSize, minorSize;  // the raster's extent along each axis
 
     // The first step whose offset is at least k.
-    i128 FirstStepWithOffsetAtLeast(i128 k) const {
+    i128 FirstStepWithOffsetAtLeast(i128 k) const
+    {
         if (k <= 0) return 0;
         if (minorLen == 0) return steps;  // never reached
-        return CeilDiv((2 * k - 1) * steps, i128{2} * minorLen);
+        return CeilDiv((2 * k - 1) * steps, i128 {2} * minorLen);
     }
 
     // Steps [first, last] whose pixels lie in the raster; empty when first > last.
-    void VisibleSpan(i128& first, i128& last) const {
+    void VisibleSpan(i128& first, i128& last) const
+    {
         first = 0;
         last = steps - 1;
         // Along the major axis: 0 <= major0 + majorSign * i <= majorSize - 1.
-        const i128 majorLo = majorSign > 0 ? i128{-major0} : i128{major0} - (majorSize - 1);
-        const i128 majorHi = majorSign > 0 ? i128{majorSize - 1} - major0 : i128{major0};
+        const i128 majorLo = majorSign > 0 ? i128 {-major0} : i128 {major0} - (majorSize - 1);
+        const i128 majorHi = majorSign > 0 ? i128 {majorSize - 1} - major0 : i128 {major0};
         first = std::max(first, majorLo);
         last = std::min(last, majorHi);
         // Along the minor axis, the same bounds on offset(i).
-        const i128 offLo = minorSign > 0 ? i128{-minor0} : i128{minor0} - (minorSize - 1);
-        const i128 offHi = minorSign > 0 ? i128{minorSize - 1} - minor0 : i128{minor0};
+        const i128 offLo = minorSign > 0 ? i128 {-minor0} : i128 {minor0} - (minorSize - 1);
+        const i128 offHi = minorSign > 0 ? i128 {minorSize - 1} - minor0 : i128 {minor0};
         if (offHi < 0) {
             last = -1;
             return;
@@ -60,33 +64,36 @@ struct MajorLine {
 
 }  // namespace
 
-Raster::Raster(std::int32_t width, std::int32_t height) {
+Raster::Raster(std::int32_t width, std::int32_t height)
+{
     image_.width = std::max(width, 0);
     image_.height = std::max(height, 0);
     image_.pixels.assign(static_cast<std::size_t>(image_.width) * image_.height, kWhite);
 }
 
-void Raster::MoveTo(std::int32_t x, std::int32_t y) {
+void Raster::MoveTo(std::int32_t x, std::int32_t y)
+{
     current_ = {x, y};
 }
 
-void Raster::LineTo(std::int32_t x, std::int32_t y) {
+void Raster::LineTo(std::int32_t x, std::int32_t y)
+{
     const Point from = current_;
     current_ = {x, y};
 
-    const i64 dx = i64{x} - from.x;
-    const i64 dy = i64{y} - from.y;
+    const i64 dx = i64 {x} - from.x;
+    const i64 dy = i64 {y} - from.y;
     const i64 adx = std::llabs(dx);
     const i64 ady = std::llabs(dy);
     if (adx != 0 || ady != 0) {
         const bool xMajor = adx >= ady;
-        MajorLine line{};
+        MajorLine line {};
         if (xMajor) {
-            line = {from.x, from.y, dx < 0 ? -1 : 1, dy < 0 ? -1 : 1, adx, ady,
-                    image_.width, image_.height};
+            line = {from.x, from.y, dx < 0 ? -1 : 1, dy < 0 ? -1 : 1,
+                    adx,    ady,    image_.width,    image_.height};
         } else {
-            line = {from.y, from.x, dy < 0 ? -1 : 1, dx < 0 ? -1 : 1, ady, adx,
-                    image_.height, image_.width};
+            line = {from.y, from.x, dy < 0 ? -1 : 1, dx < 0 ? -1 : 1,
+                    ady,    adx,    image_.height,   image_.width};
         }
         i128 first = 0;
         i128 last = -1;
@@ -96,12 +103,13 @@ void Raster::LineTo(std::int32_t x, std::int32_t y) {
             const i64 twoSteps = 2 * line.steps;
             const i128 num = 2 * first * line.minorLen + line.steps;
             const i64 offset = static_cast<i64>(FloorDiv(num, twoSteps));
-            i64 rest = static_cast<i64>(num - i128{offset} * twoSteps);
-            const i64 lastOffset = static_cast<i64>(FloorDiv(2 * last * line.minorLen + line.steps, twoSteps));
+            i64 rest = static_cast<i64>(num - i128 {offset} * twoSteps);
+            const i64 lastOffset =
+                static_cast<i64>(FloorDiv(2 * last * line.minorLen + line.steps, twoSteps));
             const i64 w = image_.width;
             auto index = [&](i128 step, i64 off) -> i64 {  // the pixel of a step, or -1 outside
                 const i128 major = line.major0 + line.majorSign * step;
-                const i128 minor = line.minor0 + line.minorSign * i128{off};
+                const i128 minor = line.minor0 + line.minorSign * i128 {off};
                 const i128 px = xMajor ? major : minor;
                 const i128 py = xMajor ? minor : major;
                 if (px < 0 || px >= w || py < 0 || py >= image_.height) return -1;
@@ -114,7 +122,7 @@ void Raster::LineTo(std::int32_t x, std::int32_t y) {
                 const i64 majorStride = line.majorSign * (xMajor ? 1 : w);
                 const i64 minorStride = line.minorSign * (xMajor ? w : 1);
                 Color* pixels = image_.pixels.data();
-                for (i64 n = static_cast<i64>(last - first); ; --n) {
+                for (i64 n = static_cast<i64>(last - first);; --n) {
                     pixels[at] = kBlack;
                     if (n == 0) break;
                     at += majorStride;
@@ -130,12 +138,14 @@ void Raster::LineTo(std::int32_t x, std::int32_t y) {
     if (repaintRequested) repaintRequested();
 }
 
-void Raster::SetPixel(std::int32_t x, std::int32_t y, Color color) {
+void Raster::SetPixel(std::int32_t x, std::int32_t y, Color color)
+{
     if (x >= 0 && x < image_.width && y >= 0 && y < image_.height) image_.At(x, y) = color;
     if (repaintRequested) repaintRequested();
 }
 
-void Raster::Clear() {
+void Raster::Clear()
+{
     std::fill(image_.pixels.begin(), image_.pixels.end(), kWhite);
     if (repaintRequested) repaintRequested();
 }

@@ -16,25 +16,28 @@ struct Turn {
     double sin = 0.0;
 };
 
-Turn TurnOf(std::int32_t degrees) {
+Turn TurnOf(std::int32_t degrees)
+{
     const std::int32_t d = ((degrees % 360) + 360) % 360;
     switch (d) {  // exact, where the library's sine might leave a rounding error
-        case 0: return {1.0, 0.0};
-        case 90: return {0.0, 1.0};
-        case 180: return {-1.0, 0.0};
-        case 270: return {0.0, -1.0};
-        default: {
-            const double a = d * std::numbers::pi / 180.0;
-            return {std::cos(a), std::sin(a)};
-        }
+    case 0: return {1.0, 0.0};
+    case 90: return {0.0, 1.0};
+    case 180: return {-1.0, 0.0};
+    case 270: return {0.0, -1.0};
+    default: {
+        const double a = d * std::numbers::pi / 180.0;
+        return {std::cos(a), std::sin(a)};
+    }
     }
 }
 
 }  // namespace
 
-Bitmap MakeSpritePicture(std::int32_t degrees) {
+Bitmap MakeSpritePicture(std::int32_t degrees)
+{
     const Bitmap& source = BuiltInTurtle();
-    const double cx = (source.width - 1) / 2;  // 13: a pixel centre, so quarter turns stay on the grid
+    const double cx =
+        (source.width - 1) / 2;  // 13: a pixel centre, so quarter turns stay on the grid
     const double cy = (source.height - 1) / 2;
     const Turn t = TurnOf(degrees);
 
@@ -48,15 +51,16 @@ Bitmap MakeSpritePicture(std::int32_t degrees) {
             int black = 0;
             for (int sy = 0; sy < kSub; ++sy) {
                 for (int sx = 0; sx < kSub; ++sx) {
-                    // Rows grow downwards, so this turns the point back counter-clockwise on screen.
+                    // Rows grow downwards, so this turns the point back counter-clockwise on
+                    // screen.
                     const double dx = x + (sx + 0.5) / kSub - 0.5 - cx;
                     const double dy = y + (sy + 0.5) / kSub - 0.5 - cy;
                     const double srcX = cx + dx * t.cos + dy * t.sin;
                     const double srcY = cy - dx * t.sin + dy * t.cos;
                     const std::int32_t px = static_cast<std::int32_t>(std::floor(srcX + 0.5));
                     const std::int32_t py = static_cast<std::int32_t>(std::floor(srcY + 0.5));
-                    if (px >= 0 && px < source.width && py >= 0 && py < source.height &&
-                        source.At(px, py) == kBlack)
+                    if (px >= 0 && px < source.width && py >= 0 && py < source.height
+                        && source.At(px, py) == kBlack)
                         ++black;
                 }
             }

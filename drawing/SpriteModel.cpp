@@ -9,7 +9,8 @@
 namespace {
 
 // The text after the name's last dot, in lower case; empty when there is none.
-std::string LowerExtension(const std::string& fileName) {
+std::string LowerExtension(const std::string& fileName)
+{
     const std::size_t slash = fileName.find_last_of('/');
     const std::size_t dot = fileName.find_last_of('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
@@ -19,7 +20,8 @@ std::string LowerExtension(const std::string& fileName) {
     return ext;
 }
 
-std::optional<Color> TransparentColorOf(const Bitmap& picture) {
+std::optional<Color> TransparentColorOf(const Bitmap& picture)
+{
     if (picture.Empty()) return std::nullopt;
     if (picture.bitsPerPixel == 1) return kWhite;
     return picture.At(0, picture.height - 1);
@@ -27,27 +29,32 @@ std::optional<Color> TransparentColorOf(const Bitmap& picture) {
 
 }  // namespace
 
-SpriteModel::SpriteModel() : picture_(BuiltInTurtle()), transparent_(TransparentColorOf(picture_)) {}
+SpriteModel::SpriteModel() : picture_(BuiltInTurtle()), transparent_(TransparentColorOf(picture_))
+{ }
 
-void SpriteModel::SetLeft(std::int32_t left) {
+void SpriteModel::SetLeft(std::int32_t left)
+{
     if (left == left_) return;
     left_ = left;
     if (changed) changed();
 }
 
-void SpriteModel::SetTop(std::int32_t top) {
+void SpriteModel::SetTop(std::int32_t top)
+{
     if (top == top_) return;
     top_ = top;
     if (changed) changed();
 }
 
-void SpriteModel::SetVisible(bool visible) {
+void SpriteModel::SetVisible(bool visible)
+{
     if (visible == visible_) return;
     visible_ = visible;
     if (changed) changed();
 }
 
-void SpriteModel::LoadFromFile(const std::string& fileName) {
+void SpriteModel::LoadFromFile(const std::string& fileName)
+{
     const std::string ext = LowerExtension(fileName);
     if (ext != "bmp") {
         const std::size_t dot = fileName.find_last_of('.');

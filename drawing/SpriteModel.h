@@ -22,7 +22,7 @@ public:
 
     std::int32_t Left() const { return left_; }
     std::int32_t Top() const { return top_; }
-    std::int32_t Width() const { return picture_.width; }   // the picture's size (AutoSize)
+    std::int32_t Width() const { return picture_.width; }  // the picture's size (AutoSize)
     std::int32_t Height() const { return picture_.height; }
     bool Visible() const { return visible_; }
     const Bitmap& Picture() const { return picture_; }

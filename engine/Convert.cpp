@@ -18,28 +18,30 @@ constexpr std::uint64_t kMaxHex = 0xFFFFFFFFu;
     throw EConvertError(std::move(message));
 }
 
-bool IsDecimal(char c) { return c >= '0' && c <= '9'; }
+bool IsDecimal(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 int HexValue(char c)
 {
-    if (IsDecimal(c))
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
+    if (IsDecimal(c)) return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
 
-bool IsX(char c) { return c == 'X' || c == 'x'; }
+bool IsX(char c)
+{
+    return c == 'X' || c == 'x';
+}
 
 }  // namespace
 
 std::int32_t StrToInt(std::string_view text)
 {
     std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
+    while (i < text.size() && text[i] == ' ') ++i;
 
     bool negative = false;
     bool hex = false;
@@ -54,29 +56,25 @@ std::int32_t StrToInt(std::string_view text)
         i += 2;
     }
 
-    if (i == text.size())
-        Fail(text);  // nothing, blanks only, or a sign or prefix without digits
+    if (i == text.size()) Fail(text);  // nothing, blanks only, or a sign or prefix without digits
 
     std::uint64_t value = 0;
     if (hex) {
         for (; i < text.size(); ++i) {
             const int digit = HexValue(text[i]);
-            if (digit < 0)
-                Fail(text);
+            if (digit < 0) Fail(text);
             value = value * 16 + static_cast<std::uint64_t>(digit);
-            if (value > kMaxHex)
-                Fail(text);
+            if (value > kMaxHex) Fail(text);
         }
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));  // 80000000 and up: negative
+        return static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(value));  // 80000000 and up: negative
     }
 
     const std::uint64_t limit = negative ? kMaxNegative : kMaxPositive;
     for (; i < text.size(); ++i) {
-        if (!IsDecimal(text[i]))
-            Fail(text);
+        if (!IsDecimal(text[i])) Fail(text);
         value = value * 10 + static_cast<std::uint64_t>(text[i] - '0');
-        if (value > limit)
-            Fail(text);
+        if (value > limit) Fail(text);
     }
     const auto magnitude = static_cast<std::uint32_t>(value);
     return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);

@@ -9,4 +9,7 @@
 // "'<text>' is not a valid integer value".
 std::int32_t StrToInt(const std::string& text);
 std::int32_t StrToInt(std::string_view text);  // the same, on a part of a line without copying it
-inline std::int32_t StrToInt(const char* text) { return StrToInt(std::string_view(text)); }
+inline std::int32_t StrToInt(const char* text)
+{
+    return StrToInt(std::string_view(text));
+}

@@ -7,7 +7,7 @@
 // Nothing below the application catches these; the application reports them in a box.
 class Exception : public std::exception {
 public:
-    explicit Exception(std::string message) : message_(std::move(message)) {}
+    explicit Exception(std::string message) : message_(std::move(message)) { }
     const std::string& Message() const noexcept { return message_; }
     virtual const char* Kind() const noexcept = 0;  // the class name, for the last-resort report
     const char* what() const noexcept override { return message_.c_str(); }

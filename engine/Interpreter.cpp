@@ -23,8 +23,7 @@ std::string Caption(std::string_view prefix, std::int32_t value)
 void UpperCase(std::string& line)
 {
     for (char& c : line) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
 }
 
@@ -45,8 +44,7 @@ void GoHome(Turtle& turtle, InterpreterTargets& t, bool clear)
     turtle.Reset();
     const Point home = turtle.DrawingPoint(w, h);
     t.surface.MoveTo(home.x, home.y);
-    if (clear)
-        t.surface.Clear();
+    if (clear) t.surface.Clear();
     t.sprite.LoadFromFile("Tortue000.bmp");
     t.labelCap.SetCaption("Cap: 0");
     t.labelX.SetCaption("X: 0");
@@ -118,27 +116,17 @@ void InterpreteLigne(Turtle& turtle, InterpreterTargets& targets)
     std::string line = targets.edit.Text();
     UpperCase(line);
 
-    if (line == "ORIGINE")
-        return GoHome(turtle, targets, false);
-    if (line == "VG")
-        return GoHome(turtle, targets, true);
+    if (line == "ORIGINE") return GoHome(turtle, targets, false);
+    if (line == "VG") return GoHome(turtle, targets, true);
 
     const std::string_view command = std::string_view(line).substr(0, 2);
-    if (command == "AV")
-        return Move(turtle, targets, line, true);
-    if (command == "RE")
-        return Move(turtle, targets, line, false);
-    if (command == "DR")
-        return Turn(turtle, targets, line, true);
-    if (command == "GA")
-        return Turn(turtle, targets, line, false);
-    if (command == "BC")
-        return SetPen(turtle, targets, true);
-    if (command == "LC")
-        return SetPen(turtle, targets, false);
-    if (command == "CT")
-        return ShowSprite(targets, false);
-    if (command == "MT")
-        return ShowSprite(targets, true);
+    if (command == "AV") return Move(turtle, targets, line, true);
+    if (command == "RE") return Move(turtle, targets, line, false);
+    if (command == "DR") return Turn(turtle, targets, line, true);
+    if (command == "GA") return Turn(turtle, targets, line, false);
+    if (command == "BC") return SetPen(turtle, targets, true);
+    if (command == "LC") return SetPen(turtle, targets, false);
+    if (command == "CT") return ShowSprite(targets, false);
+    if (command == "MT") return ShowSprite(targets, true);
     AnswerUnknown(targets);
 }

@@ -31,7 +31,8 @@ public:
     virtual void MoveTo(std::int32_t x, std::int32_t y) = 0;  // no drawing, no repaint
     virtual void LineTo(std::int32_t x, std::int32_t y) = 0;  // start pixel lit, end pixel not
     virtual void SetPixel(std::int32_t x, std::int32_t y, Color color) = 0;  // outside: ignored
-    virtual void Clear() = 0;  // every pixel white, as W x H SetPixel calls would; current point kept
+    virtual void
+    Clear() = 0;  // every pixel white, as W x H SetPixel calls would; current point kept
 };
 
 class SpriteTarget {  // the turtle sprite T1

@@ -34,8 +34,7 @@ Step StepFor(std::int32_t cap, std::int32_t n)
 std::int32_t Turned(std::int32_t cap, std::int64_t degrees)
 {
     std::int64_t heading = (static_cast<std::int64_t>(cap) + degrees % 360) % 360;
-    if (heading < 0)
-        heading += 360;
+    if (heading < 0) heading += 360;
     return static_cast<std::int32_t>(heading);
 }
 
@@ -76,7 +75,8 @@ void Turtle::ChooseSpritePicture()
 {
     CapImage = static_cast<std::int32_t>((static_cast<std::int64_t>(Cap) + 5) / 10 * 10);
     char digits[12];
-    const auto length = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, CapImage).ptr - digits);
+    const auto length = static_cast<std::size_t>(
+        std::to_chars(digits, digits + sizeof digits, CapImage).ptr - digits);
     NumImage.assign(length == 1 ? "00" : length == 2 ? "0" : "");
     NumImage.append(digits, length);
     NomImage.assign("Tortue").append(NumImage).append(".bmp");

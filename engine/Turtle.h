@@ -20,17 +20,17 @@ struct Turtle {
     std::string NumImage;       // CapImage as three digits, "000".."360"
     std::string NomImage;       // "Tortue" + NumImage + ".bmp"
 
-    void Reset();                          // Cap, X, Y to 0; everything else kept
+    void Reset();  // Cap, X, Y to 0; everything else kept
     void MoveForward(std::int32_t n);
     void MoveBack(std::int32_t n);
-    void TurnRight(std::int32_t n);        // a negative angle turns left
-    void TurnLeft(std::int32_t n);         // a negative angle turns right
-    void ChooseSpritePicture();            // sets CapImage, NumImage, NomImage from Cap
+    void TurnRight(std::int32_t n);  // a negative angle turns left
+    void TurnLeft(std::int32_t n);   // a negative angle turns right
+    void ChooseSpritePicture();      // sets CapImage, NumImage, NomImage from Cap
     void SetPen(bool down) { CrayonBaisse = down; }
 
-    Point DrawingPoint(std::int32_t w, std::int32_t h) const;       // (w/2 + X, h/2 - Y)
-    Point SpritePosAfterMove(std::int32_t w, std::int32_t h) const; // DrawingPoint - (7, 7)
-    static Point SpritePosAtRest(std::int32_t w, std::int32_t h);   // (w/2, h/2)
+    Point DrawingPoint(std::int32_t w, std::int32_t h) const;        // (w/2 + X, h/2 - Y)
+    Point SpritePosAfterMove(std::int32_t w, std::int32_t h) const;  // DrawingPoint - (7, 7)
+    static Point SpritePosAtRest(std::int32_t w, std::int32_t h);    // (w/2, h/2)
 };
 
 // The one turtle of the running program.

@@ -33,29 +33,34 @@ namespace fs = std::filesystem;
 constexpr std::int32_t kWidth = 665;
 constexpr std::int32_t kHeight = 361;
 
-int homeFd = -1;    // where the fuzzer was started: its corpus and artifact paths are relative to it
+int homeFd = -1;  // where the fuzzer was started: its corpus and artifact paths are relative to it
 int folderFd = -1;  // the sprite folder, the working directory while an input runs
 
-[[noreturn]] void Violation(const char* what, const std::string& line) {
+[[noreturn]] void Violation(const char* what, const std::string& line)
+{
     if (::fchdir(homeFd) != 0) std::perror("fuzz_interpreter: fchdir");
     std::fprintf(stderr, "fuzz_interpreter: %s, after the line \"%s\"\n", what, line.c_str());
     std::abort();
 }
 
-void Write(const char* name, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+void Write(const char* name, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream(name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 fs::path folder;
 
-void RemoveFolder() {
+void RemoveFolder()
+{
     std::error_code ignored;
     fs::remove_all(folder, ignored);
 }
 
 // Good pictures for the headings 0, 10, 90 and 360; damaged ones for 20 to 70; the rest missing.
-void MakeSpriteFolder() {
+void MakeSpriteFolder()
+{
     std::string pattern = (fs::temp_directory_path() / "ravinelle-fuzz-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
     folder = pattern;
@@ -72,8 +77,10 @@ void MakeSpriteFolder() {
     const std::vector<std::uint8_t> good = WriteBmp24(MakeSpritePicture(20));
     Write("Tortue020.bmp", std::vector<std::uint8_t>(100, 'x'));
     Write("Tortue030.bmp", {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0});
-    Write("Tortue040.bmp", std::vector<std::uint8_t>(good.begin(), good.begin() + 30));    // in the header
-    Write("Tortue050.bmp", std::vector<std::uint8_t>(good.begin(), good.begin() + 400));   // in the rows
+    Write("Tortue040.bmp",
+          std::vector<std::uint8_t>(good.begin(), good.begin() + 30));  // in the header
+    Write("Tortue050.bmp",
+          std::vector<std::uint8_t>(good.begin(), good.begin() + 400));  // in the rows
     Write("Tortue060.bmp", {});
     fs::create_directory("Tortue070.bmp");
     if (::fchdir(homeFd) != 0) std::abort();
@@ -81,10 +88,11 @@ void MakeSpriteFolder() {
 
 // A crash found in the middle of an input is written while the sprite folder is the working
 // directory: unless told otherwise, put it where the fuzzer was started.
-void AnchorArtifacts(int* argc, char*** argv) {
+void AnchorArtifacts(int* argc, char*** argv)
+{
     for (int i = 1; i < *argc; ++i)
-        if (std::string_view((*argv)[i]).starts_with("-artifact_prefix=") ||
-            std::string_view((*argv)[i]).starts_with("-exact_artifact_path="))
+        if (std::string_view((*argv)[i]).starts_with("-artifact_prefix=")
+            || std::string_view((*argv)[i]).starts_with("-exact_artifact_path="))
             return;
     static std::string prefix = "-artifact_prefix=" + fs::current_path().string() + "/";
     static std::vector<char*> arguments((*argv), (*argv) + *argc);
@@ -96,7 +104,8 @@ void AnchorArtifacts(int* argc, char*** argv) {
 
 // Not instrumented for coverage: it has nothing to find, and a traced comparison per pixel would
 // take most of the fuzzer's time.
-__attribute__((no_sanitize("coverage"))) bool OnlyWhiteAndBlack(const Bitmap& image) {
+__attribute__((no_sanitize("coverage"))) bool OnlyWhiteAndBlack(const Bitmap& image)
+{
     const Color* pixel = image.pixels.data();
     const Color* const end = pixel + image.pixels.size();
     for (; pixel != end; ++pixel)
@@ -106,13 +115,15 @@ __attribute__((no_sanitize("coverage"))) bool OnlyWhiteAndBlack(const Bitmap& im
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
     AnchorArtifacts(argc, argv);
     MakeSpriteFolder();
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     if (::fchdir(folderFd) != 0) std::abort();
     // One raster for all inputs, cleared only after an input that drew on it.
     static bool drawn = false;
@@ -128,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SpriteModel sprite;
     PlainCommandLine edit;
     PlainLabel labelCap, labelX, labelY, labelCrayon;
-    InterpreterTargets targets{edit, labelCap, labelX, labelY, labelCrayon, raster, sprite};
+    InterpreterTargets targets {edit, labelCap, labelX, labelY, labelCrayon, raster, sprite};
 
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     std::size_t start = 0;
@@ -146,15 +157,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             failed = true;
         }
         if (turtle.Cap < 0 || turtle.Cap > 359) Violation("heading out of 0..359", line);
-        if (raster.CurrentPoint() != turtle.DrawingPoint(kWidth, kHeight)) Violation("current point is not the turtle's", line);
+        if (raster.CurrentPoint() != turtle.DrawingPoint(kWidth, kHeight))
+            Violation("current point is not the turtle's", line);
         const bool known = KnownCommand(line);
         if (failed && !known) Violation("an unknown command failed", line);
-        if (failed && edit.text != line) Violation("a failed command changed the command line", line);
-        if (!failed && known && !edit.text.empty()) Violation("a completed command left text", line);
-        if (!failed && !known && (edit.text != "Commande non reconnue" || edit.selStart != 0 || edit.selLength != 21))
+        if (failed && edit.text != line)
+            Violation("a failed command changed the command line", line);
+        if (!failed && known && !edit.text.empty())
+            Violation("a completed command left text", line);
+        if (!failed && !known
+            && (edit.text != "Commande non reconnue" || edit.selStart != 0 || edit.selLength != 21))
             Violation("an unknown command is not answered, selected", line);
     }
-    if (drawn && !OnlyWhiteAndBlack(raster.Image())) Violation("a pixel neither white nor black", "");
+    if (drawn && !OnlyWhiteAndBlack(raster.Image()))
+        Violation("a pixel neither white nor black", "");
     if (::fchdir(homeFd) != 0) std::abort();
     return 0;
 }

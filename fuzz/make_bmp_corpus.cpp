@@ -17,9 +17,11 @@ int main(int argc, char** argv)
     for (const BmpSample& sample : BmpSamples()) {
         const auto bytes = MakeBmp(SamplePicture(sample), sample.layout);
         std::ofstream out(folder / (std::string(sample.name) + ".bmp"), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
         if (!out) {
-            std::cerr << "make_bmp_corpus: cannot write " << sample.name << " into " << folder << "\n";
+            std::cerr << "make_bmp_corpus: cannot write " << sample.name << " into " << folder
+                      << "\n";
             return 1;
         }
     }

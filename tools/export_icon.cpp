@@ -5,7 +5,8 @@
 
 #include <cstdio>
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 4) {
         std::fprintf(stderr, "usage: export_icon ICON.xpm SIZE OUT.png\n");
         return 2;
@@ -21,11 +22,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (icon.width() != icon.height()) {
-        std::fprintf(stderr, "export_icon: %s is %dx%d, not square\n", argv[1], icon.width(), icon.height());
+        std::fprintf(stderr, "export_icon: %s is %dx%d, not square\n", argv[1], icon.width(),
+                     icon.height());
         return 1;
     }
     if (!sizeOk || size < icon.width() || size % icon.width() != 0) {
-        std::fprintf(stderr, "export_icon: size %s is not a whole multiple of %d\n", argv[2], icon.width());
+        std::fprintf(stderr, "export_icon: size %s is not a whole multiple of %d\n", argv[2],
+                     icon.width());
         return 1;
     }
 
@@ -33,8 +36,7 @@ int main(int argc, char** argv) {
     const int factor = size / icon.width();
     QImage scaled(size, size, QImage::Format_ARGB32);
     for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            scaled.setPixel(x, y, icon.pixel(x / factor, y / factor));
+        for (int x = 0; x < size; ++x) scaled.setPixel(x, y, icon.pixel(x / factor, y / factor));
     if (!scaled.save(out, "PNG")) {
         std::fprintf(stderr, "export_icon: cannot write %s\n", argv[3]);
         return 1;

@@ -6,7 +6,8 @@
 #include "BmpWriter.h"
 #include "SpriteMaker.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_sprites OUTDIR\n");
         return 2;
@@ -18,7 +19,8 @@ int main(int argc, char** argv) {
         const std::string path = dir + "/" + name;
         const auto bytes = WriteBmp24(MakeSpritePicture(heading));
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        file.write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
         file.close();
         if (!file) {
             std::fprintf(stderr, "make_sprites: cannot write %s\n", path.c_str());

@@ -32,17 +32,20 @@ struct Heard {
 };
 std::vector<Heard> heard;
 
-void Record(QAccessibleEvent* event) {
+void Record(QAccessibleEvent* event)
+{
     heard.push_back({event->object(), event->type()});
 }
 
-int CountHeard(QObject* object, QAccessible::Event type) {
+int CountHeard(QObject* object, QAccessible::Event type)
+{
     int n = 0;
     for (const Heard& h : heard) n += h.object == object && h.type == type;
     return n;
 }
 
-QAccessibleInterface* Of(QObject* object) {
+QAccessibleInterface* Of(QObject* object)
+{
     return QAccessible::queryAccessibleInterface(object);
 }
 
@@ -55,24 +58,28 @@ private:
     QString Description() const { return Of(form->P)->text(QAccessible::Description); }
 
 private slots:
-    void initTestCase() {
+    void initTestCase()
+    {
         // Qt tells of changes only while a screen reader listens, and the offscreen platform has
         // none: switch its accessibility on as a screen reader's arrival would.
         QAccessible::installUpdateHandler(Record);
-        QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QPlatformAccessibility* platform =
+            QGuiApplicationPrivate::platformIntegration()->accessibility();
         QVERIFY(platform);
         platform->setActive(true);
         QVERIFY(QAccessible::isActive());
     }
 
-    void init() {
+    void init()
+    {
         OpenWindows();
         heard.clear();
     }
 
     void cleanup() { CloseWindows(); }
 
-    void everyControlHasAFrenchNameAndARole() {
+    void everyControlHasAFrenchNameAndARole()
+    {
         struct Row {
             const char* what;
             QWidget* control;
@@ -81,17 +88,20 @@ private slots:
             QString name;
         };
         const std::vector<Row> rows = {
-            {"Edit1", form->Edit1, form, QAccessible::EditableText, QStringLiteral("Ligne de commande")},
+            {"Edit1", form->Edit1, form, QAccessible::EditableText,
+             QStringLiteral("Ligne de commande")},
             {"BitBtn1", form->BitBtn1, form, QAccessible::Button, QStringLiteral("Fermer")},
             {"ButtonExec", form->ButtonExec, form, QAccessible::Button, QStringLiteral("Exécuter")},
             {"BitBtn2", form->BitBtn2, form, QAccessible::Button, QStringLiteral("Aide")},
             {"LabelCap", form->LabelCap, form, QAccessible::StaticText, QStringLiteral("Cap: 0")},
             {"LabelX", form->LabelX, form, QAccessible::StaticText, QStringLiteral("X: 0")},
             {"LabelY", form->LabelY, form, QAccessible::StaticText, QStringLiteral("Y: 0")},
-            {"LabelCrayon", form->LabelCrayon, form, QAccessible::StaticText, QStringLiteral("Crayon baissé")},
+            {"LabelCrayon", form->LabelCrayon, form, QAccessible::StaticText,
+             QStringLiteral("Crayon baissé")},
             {"P", form->P, form, QAccessible::Graphic, QStringLiteral("Zone de dessin")},
             {"T1", form->T1, form, QAccessible::Graphic, QStringLiteral("Tortue")},
-            {"Memo1", help->Memo1, help, QAccessible::EditableText, QStringLiteral("Aide : liste des commandes")},
+            {"Memo1", help->Memo1, help, QAccessible::EditableText,
+             QStringLiteral("Aide : liste des commandes")},
             {"Form2.BitBtn1", help->BitBtn1, help, QAccessible::Button, QStringLiteral("Fermer")},
         };
         for (const Row& row : rows) {
@@ -108,16 +118,19 @@ private slots:
         QCOMPARE(Of(help)->text(QAccessible::Name), QStringLiteral("Ravinelle - Aide"));
     }
 
-    void helpTextIsReadOnlyAndReadWhole() {
+    void helpTextIsReadOnlyAndReadWhole()
+    {
         QAccessibleInterface* memo = Of(help->Memo1);
         QVERIFY(memo->state().readOnly);
         QCOMPARE(memo->text(QAccessible::Value), help->Memo1->toPlainText());
-        QVERIFY(memo->text(QAccessible::Value).startsWith(QStringLiteral("Les commandes Logo suivantes\n")));
+        QVERIFY(memo->text(QAccessible::Value)
+                    .startsWith(QStringLiteral("Les commandes Logo suivantes\n")));
         QVERIFY(memo->textInterface());
         QCOMPARE(memo->textInterface()->characterCount(), help->Memo1->toPlainText().size());
     }
 
-    void drawingAreaTellsWhereTheTurtleIsAfterEveryCommand() {
+    void drawingAreaTellsWhereTheTurtleIsAfterEveryCommand()
+    {
         QCOMPARE(Description(), QStringLiteral("Tortue en X 0, Y 0, cap 0, crayon baissé"));
         struct Row {
             const char* line;
@@ -147,7 +160,8 @@ private slots:
         QCOMPARE(CountHeard(form->P, QAccessible::DescriptionChanged), 0);
     }
 
-    void labelNamesFollowTheirCaptions() {
+    void labelNamesFollowTheirCaptions()
+    {
         Type(QStringLiteral("AV 100"));
         QCOMPARE(Of(form->LabelY)->text(QAccessible::Name), QStringLiteral("Y : 100"));
         QCOMPARE(CountHeard(form->LabelY, QAccessible::NameChanged), 1);
@@ -160,7 +174,8 @@ private slots:
             QCOMPARE(Of(label)->text(QAccessible::Name), label->Caption());
     }
 
-    void aFailedCommandStillTellsTheTurnItMade() {
+    void aFailedCommandStillTellsTheTurnItMade()
+    {
         QTemporaryDir empty;
         QVERIFY(empty.isValid());
         WorkingDirectory here(empty.path());
@@ -174,7 +189,8 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     Application app(argc, argv);
     AccessibilityTest test;
     return QTest::qExec(&test, argc, argv);

@@ -25,7 +25,10 @@
 // a solid block of device pixels; the text is drawn at the device's resolution and fits.
 namespace {
 
-QRgb Opaque(QRgb c) { return c | 0xFF000000u; }
+QRgb Opaque(QRgb c)
+{
+    return c | 0xFF000000u;
+}
 
 // The pixels of a picture that a device pixel may show when the picture is scaled up by a ratio
 // with nearest-neighbour sampling: the one its centre lies in, or either of two when the centre
@@ -34,15 +37,17 @@ struct Source {
     int first;
     int last;
 };
-Source SourceOf(int device, qreal ratio) {
+Source SourceOf(int device, qreal ratio)
+{
     const double centre = (device + 0.5) / ratio;
     const int inside = static_cast<int>(std::floor(centre));
-    return centre == inside ? Source{inside - 1, inside} : Source{inside, inside};
+    return centre == inside ? Source {inside - 1, inside} : Source {inside, inside};
 }
 
 // Whether a device pixel shows one of the colours of the logical pixels it may show; colour()
 // gives 0 for a pixel that may show anything (a transparent one).
-bool ShowsOneOf(QRgb shown, Source x, Source y, const std::function<QRgb(int, int)>& colour) {
+bool ShowsOneOf(QRgb shown, Source x, Source y, const std::function<QRgb(int, int)>& colour)
+{
     for (int sy = y.first; sy <= y.last; ++sy)
         for (int sx = x.first; sx <= x.last; ++sx)
             if (const QRgb c = colour(sx, sy); c == 0 || c == Opaque(shown)) return true;
@@ -51,7 +56,8 @@ bool ShowsOneOf(QRgb shown, Source x, Source y, const std::function<QRgb(int, in
 
 // Device pixels that differ from their neighbour within the same logical pixel, at a whole
 // scale: there are none in a picture drawn at logical resolution and scaled up.
-int DetailFinerThanALogicalPixel(const QImage& image, int scale) {
+int DetailFinerThanALogicalPixel(const QImage& image, int scale)
+{
     int finer = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x + 1 < image.width(); ++x)
@@ -68,24 +74,30 @@ private:
     qreal scale = 1;
     int wholeScale = 0;  // the scale if it is a whole number, else 0
 
-    static QImage Grab(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    static QImage Grab(QWidget* w)
+    {
+        return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
 
     // What the window shows at a logical point of the drawing area: the sprite's picture where it
     // is not transparent, the raster elsewhere.
-    QRgb Expected(int x, int y) const {
+    QRgb Expected(int x, int y) const
+    {
         const SpriteModel& sprite = form->T1->Model();
         const Bitmap& picture = sprite.Picture();
         const int sx = x - sprite.Left(), sy = y - sprite.Top();
-        if (sprite.Visible() && sx >= 0 && sy >= 0 && sx < picture.width && sy < picture.height &&
-            picture.At(sx, sy) != sprite.TransparentColor())
+        if (sprite.Visible() && sx >= 0 && sy >= 0 && sx < picture.width && sy < picture.height
+            && picture.At(sx, sy) != sprite.TransparentColor())
             return Opaque(picture.At(sx, sy));
         return Opaque(form->P->Canvas().Image().At(x - 8, y - 8));
     }
 
     // Whether the enabled picture of a bitmap button appears in its grab as solid blocks of its own
     // colours, starting on some device pixel.
-    bool ShowsItsPictureSharp(BitBtn* button, const QString& strip) const {
-        const QImage picture = QImage(strip).copy(0, 0, 18, 18).convertToFormat(QImage::Format_RGB32);
+    bool ShowsItsPictureSharp(BitBtn* button, const QString& strip) const
+    {
+        const QImage picture =
+            QImage(strip).copy(0, 0, 18, 18).convertToFormat(QImage::Format_RGB32);
         const QRgb transparent = picture.pixel(0, 17);
         const auto colour = [&](int x, int y) {
             if (x < 0 || y < 0 || x >= 18 || y >= 18) return QRgb(0);
@@ -100,14 +112,16 @@ private:
                 bool all = true;
                 for (int y = 0; all && y < size; ++y)
                     for (int x = 0; all && x < size; ++x)
-                        all = ShowsOneOf(shown.pixel(left + x, top + y), SourceOf(x, ratio), SourceOf(y, ratio), colour);
+                        all = ShowsOneOf(shown.pixel(left + x, top + y), SourceOf(x, ratio),
+                                         SourceOf(y, ratio), colour);
                 if (all) return true;
             }
         return false;
     }
 
 private slots:
-    void initTestCase() {
+    void initTestCase()
+    {
         scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
         QVERIFY(scale > 1);
         wholeScale = scale == std::floor(scale) ? static_cast<int>(scale) : 0;
@@ -117,7 +131,8 @@ private slots:
 
     void cleanup() { CloseWindows(); }
 
-    void theWholeWindowScales() {
+    void theWholeWindowScales()
+    {
         QCOMPARE(form->devicePixelRatioF(), scale);
         QCOMPARE(form->size(), QSize(688, 470));  // logical pixels, as at scale 1
         QCOMPARE(form->P->geometry(), QRect(8, 8, 665, 361));
@@ -129,7 +144,8 @@ private slots:
 
     // "AV 100" draws column 332 of the raster, window column 340, from row 180 up to 81; the
     // sprite covers the top of it. At scale 2 that is two device columns of black, white beside.
-    void aDrawnLineIsSolidBlackBetweenWhite() {
+    void aDrawnLineIsSolidBlackBetweenWhite()
+    {
         Type(QStringLiteral("AV 100"));
         const QImage window = Grab(form);
         int black = 0;
@@ -147,17 +163,22 @@ private slots:
 
     // Every device pixel of the drawing area shows the logical pixel it lies in, the sprite's
     // included: no blurring, no seams, and the sprite over the turtle's point as at scale 1.
-    void theDrawingAndTheSpriteAreShownInSolidBlocks() {
-        for (const char* line : {"AV 100", "DR 45", "AV 37", "GA 135", "RE 51"}) Type(QString::fromLatin1(line));
+    void theDrawingAndTheSpriteAreShownInSolidBlocks()
+    {
+        for (const char* line : {"AV 100", "DR 45", "AV 37", "GA 135", "RE 51"})
+            Type(QString::fromLatin1(line));
         QVERIFY(!form->T1->Model().Picture().Empty());
         const QImage window = Grab(form);
         const QRect area(8, 8, 665, 361);
-        const auto colour = [&](int x, int y) { return area.contains(x, y) ? Expected(x, y) : QRgb(0); };
+        const auto colour = [&](int x, int y) {
+            return area.contains(x, y) ? Expected(x, y) : QRgb(0);
+        };
         int wrong = 0;
         for (int y = 0; y < window.height(); ++y) {
             for (int x = 0; x < window.width(); ++x) {
                 const Source sx = SourceOf(x, scale), sy = SourceOf(y, scale);
-                if (!area.contains(sx.first, sy.first) || !area.contains(sx.last, sy.last)) continue;
+                if (!area.contains(sx.first, sy.first) || !area.contains(sx.last, sy.last))
+                    continue;
                 if (!ShowsOneOf(window.pixel(x, y), sx, sy, colour) && wrong++ < 5)
                     qWarning("device pixel (%d, %d) shows %08x", x, y, window.pixel(x, y));
             }
@@ -165,7 +186,8 @@ private slots:
         QCOMPARE(wrong, 0);
     }
 
-    void buttonPicturesStaySharp() {
+    void buttonPicturesStaySharp()
+    {
         help->show();
         QVERIFY(ShowsItsPictureSharp(form->BitBtn1, QStringLiteral(":/BBCLOSE.xpm")));
         QVERIFY(ShowsItsPictureSharp(form->BitBtn2, QStringLiteral(":/BBHELP.xpm")));
@@ -174,28 +196,31 @@ private slots:
 
     // Each label's text, drawn without its clip, lies wholly inside the label, and in finer detail
     // than a logical pixel.
-    void labelTextIsSharpAndWhole_data() {
+    void labelTextIsSharpAndWhole_data()
+    {
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("at start") << QStringList{};
+        QTest::newRow("at start") << QStringList {};
         // The longest captions there are: a heading of three digits, positions of ten.
-        QTest::newRow("long numbers") << QStringList{"DR 359", "AV -2147483647", "LC"};
+        QTest::newRow("long numbers") << QStringList {"DR 359", "AV -2147483647", "LC"};
     }
 
-    void labelTextIsSharpAndWhole() {
+    void labelTextIsSharpAndWhole()
+    {
         QFETCH(QStringList, lines);
         for (const QString& line : lines) Type(line);
         for (Label* label : {form->LabelCap, form->LabelX, form->LabelY, form->LabelCrayon}) {
             const QByteArray caption = label->Caption().toUtf8();
             const int margin = 8;
-            QImage free((label->size() + QSize(2 * margin, 2 * margin)) * scale, QImage::Format_RGB32);
+            QImage free((label->size() + QSize(2 * margin, 2 * margin)) * scale,
+                        QImage::Format_RGB32);
             free.setDevicePixelRatio(scale);
             free.fill(Qt::white);
             {
                 QPainter p(&free);
                 p.setFont(label->font());
                 p.setPen(Qt::black);
-                p.drawText(QRect(QPoint(margin, margin), label->size() * 4), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                           label->Caption());
+                p.drawText(QRect(QPoint(margin, margin), label->size() * 4),
+                           Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, label->Caption());
             }
             QRect ink;
             for (int y = 0; y < free.height(); ++y)
@@ -203,19 +228,26 @@ private slots:
                     if (free.pixel(x, y) != kWhitePixel) ink |= QRect(x, y, 1, 1);
             // A glyph may reach left of its origin (the bold Y does, at every scale): that much
             // is the font's, as at scale 1.
-            const qreal overhang = std::max(0.0, -QFontMetricsF(label->font()).leftBearing(label->Caption()[0]));
+            const qreal overhang =
+                std::max(0.0, -QFontMetricsF(label->font()).leftBearing(label->Caption()[0]));
             const QRect inside(QPoint(qFloor((margin - overhang) * scale), qRound(margin * scale)),
-                               QPoint(qRound((margin + label->width()) * scale) - 1, qRound((margin + label->height()) * scale) - 1));
+                               QPoint(qRound((margin + label->width()) * scale) - 1,
+                                      qRound((margin + label->height()) * scale) - 1));
             QVERIFY2(inside.contains(ink), caption.constData());
-            if (wholeScale > 1) QVERIFY2(DetailFinerThanALogicalPixel(Grab(label), wholeScale) > 10, caption.constData());
+            if (wholeScale > 1)
+                QVERIFY2(DetailFinerThanALogicalPixel(Grab(label), wholeScale) > 10,
+                         caption.constData());
         }
     }
 
-    void buttonCaptionsCommandLineAndHelpTextFit() {
+    void buttonCaptionsCommandLineAndHelpTextFit()
+    {
         for (BitBtn* button : {form->BitBtn1, form->BitBtn2, help->BitBtn1})
-            QVERIFY(button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() + 18 + 4 <
-                    button->width() - 12);
-        QVERIFY(form->ButtonExec->fontMetrics().horizontalAdvance(form->ButtonExec->text()) < form->ButtonExec->width() - 12);
+            QVERIFY(button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() + 18
+                        + 4
+                    < button->width() - 12);
+        QVERIFY(form->ButtonExec->fontMetrics().horizontalAdvance(form->ButtonExec->text())
+                < form->ButtonExec->width() - 12);
         QVERIFY(form->Edit1->fontMetrics().height() + 4 <= form->Edit1->height());
 
         help->show();
@@ -229,7 +261,8 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     // The scale must be set before the application is made.
     if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) qputenv("QT_SCALE_FACTOR", "2");
     Application app(argc, argv);

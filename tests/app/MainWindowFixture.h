@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QRgb>
 #include <QString>
 #include <QTest>
-#include <QRgb>
 
 #include "CommandEdit.h"
 #include "TForm1.h"
@@ -19,8 +19,9 @@ protected:
     TForm1* form = nullptr;
     TForm2* help = nullptr;
 
-    void OpenWindows() {
-        Tortue = Turtle{};
+    void OpenWindows()
+    {
+        Tortue = Turtle {};
         form = new TForm1;
         Form1 = form;
         help = new TForm2(form);
@@ -29,7 +30,8 @@ protected:
         QVERIFY(QTest::qWaitForWindowActive(form));
     }
 
-    void CloseWindows() {
+    void CloseWindows()
+    {
         delete help;
         delete form;
         Form2 = nullptr;
@@ -37,7 +39,8 @@ protected:
     }
 
     // Types the line into the command line and presses Enter.
-    void Type(const QString& line) {
+    void Type(const QString& line)
+    {
         QTest::keyClicks(form->Edit1, line);
         QTest::keyClick(form->Edit1, Qt::Key_Return);
     }

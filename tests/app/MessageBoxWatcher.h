@@ -22,26 +22,30 @@ public:
         bool whileOpen = false;  // what the check given to Watch() answered while the box was open
     };
 
-    MessageBoxWatcher() {
+    MessageBoxWatcher()
+    {
         timer_.setInterval(10);
         QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
     }
 
     // Starts watching; the box is expected to open within the next few seconds.
-    void Watch(std::function<bool()> checkWhileOpen = {}) {
-        seen_ = Seen{};
+    void Watch(std::function<bool()> checkWhileOpen = {})
+    {
+        seen_ = Seen {};
         polls_ = 0;
         check_ = std::move(checkWhileOpen);
         timer_.start();
     }
 
-    const Seen& Result() {
+    const Seen& Result()
+    {
         timer_.stop();
         return seen_;
     }
 
 private:
-    void Poll() {
+    void Poll()
+    {
         if (++polls_ > 500) {
             timer_.stop();
             return;
@@ -57,8 +61,10 @@ private:
         seen_.hasParent = box->parentWidget() != nullptr;
         seen_.whileOpen = check_ ? check_() : false;
         QAbstractButton* ok = box->button(QMessageBox::Ok);
-        if (ok) QTest::mouseClick(ok, Qt::LeftButton);
-        else box->reject();
+        if (ok)
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            box->reject();
     }
 
     QTimer timer_;

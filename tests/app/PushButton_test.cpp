@@ -18,9 +18,9 @@ namespace {
 struct TestWindow {
     QDialog window;
     QLineEdit* edit = new QLineEdit(&window);
-    std::array<PushButton*, 3> buttons{new PushButton(QStringLiteral("&Fermer"), &window),
-                                       new PushButton(QStringLiteral("Ex\u00e9cuter"), &window),
-                                       new PushButton(QStringLiteral("&Aide"), &window)};
+    std::array<PushButton*, 3> buttons {new PushButton(QStringLiteral("&Fermer"), &window),
+                                        new PushButton(QStringLiteral("Ex\u00e9cuter"), &window),
+                                        new PushButton(QStringLiteral("&Aide"), &window)};
     std::array<std::unique_ptr<QSignalSpy>, 3> clicks;
 
     TestWindow()
@@ -33,7 +33,10 @@ struct TestWindow {
         window.resize(260, 80);
     }
 
-    QWidget* control(int index) { return index == 0 ? static_cast<QWidget*>(edit) : buttons[index - 1]; }
+    QWidget* control(int index)
+    {
+        return index == 0 ? static_cast<QWidget*>(edit) : buttons[index - 1];
+    }
 
     std::array<int, 3> clickCounts() const
     {
@@ -74,23 +77,34 @@ void PushButtonTest::keys_data()
     QTest::addColumn<QString>("text");  // of the line edit afterwards
 
     const int none = Qt::NoModifier;
-    QTest::newRow("Enter clicks the focused button") << 2 << int(Qt::Key_Return) << none << 2 << 2 << "";
+    QTest::newRow("Enter clicks the focused button")
+        << 2 << int(Qt::Key_Return) << none << 2 << 2 << "";
     QTest::newRow("keypad Enter clicks the focused button")
         << 3 << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 3 << 3 << "";
-    QTest::newRow("space clicks the focused button") << 1 << int(Qt::Key_Space) << none << 1 << 1 << "";
-    QTest::newRow("Left goes to the previous control") << 2 << int(Qt::Key_Left) << none << 0 << 1 << "";
-    QTest::newRow("Up goes to the previous control") << 3 << int(Qt::Key_Up) << none << 0 << 2 << "";
-    QTest::newRow("Right goes to the next control") << 1 << int(Qt::Key_Right) << none << 0 << 2 << "";
-    QTest::newRow("Down goes to the next control") << 2 << int(Qt::Key_Down) << none << 0 << 3 << "";
-    QTest::newRow("Right from the last button goes round") << 3 << int(Qt::Key_Right) << none << 0 << 0 << "";
+    QTest::newRow("space clicks the focused button")
+        << 1 << int(Qt::Key_Space) << none << 1 << 1 << "";
+    QTest::newRow("Left goes to the previous control")
+        << 2 << int(Qt::Key_Left) << none << 0 << 1 << "";
+    QTest::newRow("Up goes to the previous control")
+        << 3 << int(Qt::Key_Up) << none << 0 << 2 << "";
+    QTest::newRow("Right goes to the next control")
+        << 1 << int(Qt::Key_Right) << none << 0 << 2 << "";
+    QTest::newRow("Down goes to the next control")
+        << 2 << int(Qt::Key_Down) << none << 0 << 3 << "";
+    QTest::newRow("Right from the last button goes round")
+        << 3 << int(Qt::Key_Right) << none << 0 << 0 << "";
     QTest::newRow("Left from the first button goes to the edit")
         << 1 << int(Qt::Key_Left) << none << 0 << 0 << "";
-    QTest::newRow("Alt+F from the edit") << 0 << int(Qt::Key_F) << int(Qt::AltModifier) << 1 << 0 << "";
-    QTest::newRow("Alt+A from a button") << 2 << int(Qt::Key_A) << int(Qt::AltModifier) << 3 << 2 << "";
+    QTest::newRow("Alt+F from the edit")
+        << 0 << int(Qt::Key_F) << int(Qt::AltModifier) << 1 << 0 << "";
+    QTest::newRow("Alt+A from a button")
+        << 2 << int(Qt::Key_A) << int(Qt::AltModifier) << 3 << 2 << "";
     QTest::newRow("F alone on another button") << 2 << int(Qt::Key_F) << none << 1 << 2 << "";
     QTest::newRow("a alone on another button") << 1 << int(Qt::Key_A) << none << 3 << 1 << "";
-    QTest::newRow("Shift+F on a button") << 3 << int(Qt::Key_F) << int(Qt::ShiftModifier) << 1 << 3 << "";
-    QTest::newRow("another letter on a button does nothing") << 2 << int(Qt::Key_X) << none << 0 << 2 << "";
+    QTest::newRow("Shift+F on a button")
+        << 3 << int(Qt::Key_F) << int(Qt::ShiftModifier) << 1 << 3 << "";
+    QTest::newRow("another letter on a button does nothing")
+        << 2 << int(Qt::Key_X) << none << 0 << 2 << "";
     QTest::newRow("E on a button is no accelerator") << 1 << int(Qt::Key_E) << none << 0 << 1 << "";
     QTest::newRow("F in the edit is typed") << 0 << int(Qt::Key_F) << none << 0 << 0 << "f";
     QTest::newRow("A in the edit is typed") << 0 << int(Qt::Key_A) << none << 0 << 0 << "a";
@@ -112,9 +126,8 @@ void PushButtonTest::keys()
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
-    std::array<int, 3> expected{};
-    if (clicked)
-        expected[clicked - 1] = 1;
+    std::array<int, 3> expected {};
+    if (clicked) expected[clicked - 1] = 1;
     QCOMPARE(t.clickCounts(), expected);
     QCOMPARE(QApplication::focusWidget(), t.control(focusAfter));
     QCOMPARE(t.edit->text(), text);
@@ -129,7 +142,7 @@ void PushButtonTest::acceleratorDoesNotMoveFocus()
     t.edit->setFocus();
     QTest::keyClick(t.edit, Qt::Key_F, Qt::AltModifier);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("av 10"));
-    QCOMPARE(t.clickCounts(), (std::array<int, 3>{1, 0, 0}));
+    QCOMPARE(t.clickCounts(), (std::array<int, 3> {1, 0, 0}));
     QCOMPARE(t.edit->text(), QStringLiteral("av 10"));
 }
 
@@ -139,7 +152,7 @@ void PushButtonTest::mouseClickGivesFocus()
     QVERIFY(showActive(t.window));
     t.edit->setFocus();
     QTest::mouseClick(t.buttons[2], Qt::LeftButton);
-    QCOMPARE(t.clickCounts(), (std::array<int, 3>{0, 0, 1}));
+    QCOMPARE(t.clickCounts(), (std::array<int, 3> {0, 0, 1}));
     QCOMPARE(QApplication::focusWidget(), t.buttons[2]);
     // Tab reaches the buttons as well.
     QTest::keyClick(t.buttons[2], Qt::Key_Tab);
@@ -154,9 +167,8 @@ void PushButtonTest::noDefaultButton()
     t.buttons[0]->setFocus(Qt::TabFocusReason);
     t.edit->setFocus(Qt::TabFocusReason);
     QTest::keyClick(t.edit, Qt::Key_Return);
-    QCOMPARE(t.clickCounts(), (std::array<int, 3>{0, 0, 0}));
-    for (PushButton* b : t.buttons)
-        QVERIFY(!b->isDefault() && !b->autoDefault());
+    QCOMPARE(t.clickCounts(), (std::array<int, 3> {0, 0, 0}));
+    for (PushButton* b : t.buttons) QVERIFY(!b->isDefault() && !b->autoDefault());
     QVERIFY(t.window.isVisible());
 }
 
@@ -198,7 +210,8 @@ void PushButtonTest::bitmapButtonDrawsPictureWithoutOlive()
     QCOMPARE(strip.size(), QSize(36, 18));
     const QRgb olive = qRgb(128, 128, 0);
     QCOMPARE(QColor(strip.pixel(0, 17)).rgb(), olive);
-    const QImage half = strip.copy(enabled ? 0 : 18, 0, 18, 18).convertToFormat(QImage::Format_RGB32);
+    const QImage half =
+        strip.copy(enabled ? 0 : 18, 0, 18, 18).convertToFormat(QImage::Format_RGB32);
 
     QWidget window;
     BitBtn button(BitBtn::Kind(kind), caption, &window);

@@ -25,7 +25,8 @@ class ReportFailureTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void titleComesFromTheExecutablesName() {
+    void titleComesFromTheExecutablesName()
+    {
         const struct {
             const char* path;
             const char* title;
@@ -40,16 +41,20 @@ private slots:
             {"/usr/bin/", ""},
         };
         for (const auto& row : rows)
-            QCOMPARE(Application::TitleFromExecutable(QString::fromLatin1(row.path)), QString::fromLatin1(row.title));
-        QCOMPARE(Application::TitleFromExecutable(QStringLiteral("/x/\u00c9COLE.EXE")), QStringLiteral("\u00c9cole"));
+            QCOMPARE(Application::TitleFromExecutable(QString::fromLatin1(row.path)),
+                     QString::fromLatin1(row.title));
+        QCOMPARE(Application::TitleFromExecutable(QStringLiteral("/x/\u00c9COLE.EXE")),
+                 QStringLiteral("\u00c9cole"));
     }
 
-    void applicationNameIsTheTitleWithoutDisplayName() {
+    void applicationNameIsTheTitleWithoutDisplayName()
+    {
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Reportfailure_test"));
         QVERIFY(QGuiApplication::applicationDisplayName() == QCoreApplication::applicationName());
     }
 
-    void periodIsAddedAfterCharactersAboveThePeriod() {
+    void periodIsAddedAfterCharactersAboveThePeriod()
+    {
         const struct {
             std::string message;
             std::string text;
@@ -68,22 +73,28 @@ private slots:
         for (const auto& row : rows) QCOMPARE(Application::FailureText(row.message), row.text);
     }
 
-    void lastResortTextNamesKindModuleAndAddress() {
-        QCOMPARE(Application::FatalFailureText("EOutOfMemory", "ravinelle", 0x1A2B, "Out of memory"),
-                 std::string("Exception EOutOfMemory in module ravinelle at 00001A2B.\nOut of memory."));
+    void lastResortTextNamesKindModuleAndAddress()
+    {
+        QCOMPARE(
+            Application::FatalFailureText("EOutOfMemory", "ravinelle", 0x1A2B, "Out of memory"),
+            std::string("Exception EOutOfMemory in module ravinelle at 00001A2B.\nOut of memory."));
         QCOMPARE(Application::FatalFailureText("EFOpenError", "ravinelle", 0, "ends with blank "),
-                 std::string("Exception EFOpenError in module ravinelle at 00000000.\nends with blank ."));
+                 std::string(
+                     "Exception EFOpenError in module ravinelle at 00000000.\nends with blank ."));
         QCOMPARE(Application::FatalFailureText("EReadError", "r", 0, "Done."),
                  std::string("Exception EReadError in module r at 00000000.\nDone."));
-        QCOMPARE(Application::FatalFailureText("E", "r", 0, ""), std::string("Exception E in module r at 00000000.\n"));
+        QCOMPARE(Application::FatalFailureText("E", "r", 0, ""),
+                 std::string("Exception E in module r at 00000000.\n"));
     }
 
-    void failureInAnEventIsReportedAndTheDeliveryGoesOn() {
+    void failureInAnEventIsReportedAndTheDeliveryGoesOn()
+    {
         const struct {
             std::function<void()> raise;
             QString text;
         } rows[] = {
-            {[] { throw EFOpenError("Cannot open file Tortue010.bmp"); }, QStringLiteral("Cannot open file Tortue010.bmp.")},
+            {[] { throw EFOpenError("Cannot open file Tortue010.bmp"); },
+             QStringLiteral("Cannot open file Tortue010.bmp.")},
             {[] { throw std::bad_alloc(); }, QStringLiteral("Out of memory.")},
             {[] { throw std::runtime_error("plain failure"); }, QStringLiteral("plain failure.")},
             {[] { throw EConvertError("'AV ' is not a valid integer value"); },
@@ -105,7 +116,8 @@ private slots:
         }
     }
 
-    void captionIsTheTitleReadAnew() {
+    void captionIsTheTitleReadAnew()
+    {
         const QString before = QCoreApplication::applicationName();
         for (const QString& title : {QStringLiteral("Tortue"), QStringLiteral("Mon")}) {
             QCoreApplication::setApplicationName(title);
@@ -117,7 +129,8 @@ private slots:
         QCoreApplication::setApplicationName(before);
     }
 
-    void windowsAreDisabledWhileTheBoxIsOpenAndActiveAfter() {
+    void windowsAreDisabledWhileTheBoxIsOpenAndActiveAfter()
+    {
         QWidget first, second, hidden;
         first.setWindowTitle(QStringLiteral("first"));
         second.setWindowTitle(QStringLiteral("second"));
@@ -126,7 +139,8 @@ private slots:
         second.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&second));
         MessageBoxWatcher watcher;
-        watcher.Watch([&] { return !first.isEnabled() && !second.isEnabled() && hidden.isEnabled(); });
+        watcher.Watch(
+            [&] { return !first.isEnabled() && !second.isEnabled() && hidden.isEnabled(); });
         Application::ReportFailure("Bitmap image is not valid");
         QVERIFY(watcher.Result().whileOpen);
         QVERIFY(first.isEnabled());
@@ -134,7 +148,8 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), &second);
     }
 
-    void mouseGrabIsReleasedBeforeTheBox() {
+    void mouseGrabIsReleasedBeforeTheBox()
+    {
         QWidget window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -146,7 +161,8 @@ private slots:
         QVERIFY(watcher.Result().whileOpen);
     }
 
-    void lastResortReportEndsWithStatusOne() {
+    void lastResortReportEndsWithStatusOne()
+    {
         MessageBoxWatcher watcher;
         watcher.Watch();
         int status = 0;
@@ -159,14 +175,16 @@ private slots:
         const auto& seen = watcher.Result();
         QVERIFY(seen.shown);
         QCOMPARE(seen.title, QStringLiteral("Application Error"));
-        QVERIFY2(seen.text.startsWith(QStringLiteral("Exception EOutOfResources in module ReportFailure_test at ")),
+        QVERIFY2(seen.text.startsWith(
+                     QStringLiteral("Exception EOutOfResources in module ReportFailure_test at ")),
                  qPrintable(seen.text));
         QVERIFY(seen.text.endsWith(QStringLiteral(".\nOut of system resources.")));
         QCOMPARE(seen.icon, QMessageBox::Critical);
     }
 };
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     Application app(argc, argv);
     ReportFailureTest test;
     return QTest::qExec(&test, argc, argv);

@@ -19,8 +19,8 @@
 #include "SpriteView.h"
 #include "TForm1.h"
 #include "TForm2.h"
-#include "TurtlePicture.h"
 #include "Turtle.h"
+#include "TurtlePicture.h"
 #include "WorkingDirectory.h"
 
 namespace {
@@ -31,7 +31,8 @@ public:
     int paints = 0;
 
 protected:
-    bool eventFilter(QObject*, QEvent* e) override {
+    bool eventFilter(QObject*, QEvent* e) override
+    {
         paints += e->type() == QEvent::Paint;
         return false;
     }
@@ -51,7 +52,8 @@ private slots:
 
     void cleanup() { CloseWindows(); }
 
-    void windowIsFixedWithCloseBoxOnly() {
+    void windowIsFixedWithCloseBoxOnly()
+    {
         QCOMPARE(form->windowTitle(), QStringLiteral("Ravinelle"));
         QCOMPARE(form->size(), QSize(688, 470));
         QCOMPARE(form->minimumSize(), QSize(688, 470));
@@ -63,13 +65,16 @@ private slots:
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
         QVERIFY(!(flags & Qt::WindowContextHelpButtonHint));
-        QCOMPARE(form->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
-        QCOMPARE(form->Edit1->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
+        QCOMPARE(form->palette().color(QPalette::Window),
+                 QApplication::palette().color(QPalette::Button));
+        QCOMPARE(form->Edit1->palette().color(QPalette::Base),
+                 QApplication::palette().color(QPalette::Base));
         QCOMPARE(QFontMetrics(form->font()).height(), 13);
         QVERIFY(QApplication::windowIcon().availableSizes().contains(QSize(32, 32)));
     }
 
-    void controlsStandWhereTheLayoutPutsThem() {
+    void controlsStandWhereTheLayoutPutsThem()
+    {
         struct Row {
             const char* name;
             QWidget* control;
@@ -88,24 +93,28 @@ private slots:
             QVERIFY2(row.control->parentWidget() == form, row.name);
             QVERIFY2(row.control->isVisible(), row.name);
             QCOMPARE(row.control->geometry(), row.geometry);
-            if (auto* button = qobject_cast<QAbstractButton*>(row.control)) QCOMPARE(button->text(), row.caption);
+            if (auto* button = qobject_cast<QAbstractButton*>(row.control))
+                QCOMPARE(button->text(), row.caption);
         }
         QCOMPARE(form->Edit1->text(), QString());
         QCOMPARE(QFontMetrics(form->Edit1->font()).height(), 15);
         QVERIFY(QFontInfo(form->Edit1->font()).fixedPitch());
-        for (QPushButton* button : {static_cast<QPushButton*>(form->BitBtn1), static_cast<QPushButton*>(form->ButtonExec),
-                                    static_cast<QPushButton*>(form->BitBtn2)}) {
+        for (QPushButton* button :
+             {static_cast<QPushButton*>(form->BitBtn1), static_cast<QPushButton*>(form->ButtonExec),
+              static_cast<QPushButton*>(form->BitBtn2)}) {
             QCOMPARE(button->font(), form->font());
             QVERIFY(!button->isDefault());
             QVERIFY(!button->autoDefault());
             // The caption, and the picture of a bitmap button, fit with room to spare.
             const int picture = qobject_cast<BitBtn*>(button) ? 18 + 4 : 0;
-            QVERIFY(button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() + picture <
-                    button->width() - 12);
+            QVERIFY(button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width()
+                        + picture
+                    < button->width() - 12);
         }
     }
 
-    void labelsAreSizedToTheirTextInTheirFonts() {
+    void labelsAreSizedToTheirTextInTheirFonts()
+    {
         struct Row {
             Label* label;
             QPoint topLeft;
@@ -129,37 +138,45 @@ private slots:
         QVERIFY(QFontInfo(form->LabelCrayon->font()).fixedPitch());
     }
 
-    void spriteLiesAboveDrawingAndLabelsBelowEditBoxAndButtons() {
+    void spriteLiesAboveDrawingAndLabelsBelowEditBoxAndButtons()
+    {
         const QObjectList& order = form->children();  // Qt's stacking order, lowest first
         const auto at = [&](QObject* o) { return order.indexOf(o); };
-        for (QObject* below : {static_cast<QObject*>(form->P), static_cast<QObject*>(form->LabelCap),
-                               static_cast<QObject*>(form->LabelX), static_cast<QObject*>(form->LabelY),
-                               static_cast<QObject*>(form->LabelCrayon)})
+        for (QObject* below :
+             {static_cast<QObject*>(form->P), static_cast<QObject*>(form->LabelCap),
+              static_cast<QObject*>(form->LabelX), static_cast<QObject*>(form->LabelY),
+              static_cast<QObject*>(form->LabelCrayon)})
             QVERIFY(at(below) < at(form->T1));
-        for (QObject* above : {static_cast<QObject*>(form->Edit1), static_cast<QObject*>(form->BitBtn1),
-                               static_cast<QObject*>(form->ButtonExec), static_cast<QObject*>(form->BitBtn2)})
+        for (QObject* above :
+             {static_cast<QObject*>(form->Edit1), static_cast<QObject*>(form->BitBtn1),
+              static_cast<QObject*>(form->ButtonExec), static_cast<QObject*>(form->BitBtn2)})
             QVERIFY(at(above) > at(form->T1));
     }
 
-    void caretIsInTheEmptyCommandLineAtFirstShowing() {
+    void caretIsInTheEmptyCommandLineAtFirstShowing()
+    {
         QCOMPARE(QApplication::focusWidget(), form->Edit1);
         QCOMPARE(form->Edit1->cursorPosition(), 0);
     }
 
-    void tabGoesRoundEditFermerExecuterAide() {
-        const std::vector<QWidget*> chain = {form->BitBtn1, form->ButtonExec, form->BitBtn2, form->Edit1};
+    void tabGoesRoundEditFermerExecuterAide()
+    {
+        const std::vector<QWidget*> chain = {form->BitBtn1, form->ButtonExec, form->BitBtn2,
+                                             form->Edit1};
         for (QWidget* next : chain) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
         }
-        const std::vector<QWidget*> back = {form->BitBtn2, form->ButtonExec, form->BitBtn1, form->Edit1};
+        const std::vector<QWidget*> back = {form->BitBtn2, form->ButtonExec, form->BitBtn1,
+                                            form->Edit1};
         for (QWidget* previous : back) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
             QCOMPARE(QApplication::focusWidget(), previous);
         }
     }
 
-    void tabIntoTheCommandLineSelectsItAllButAClickDoesNot() {
+    void tabIntoTheCommandLineSelectsItAllButAClickDoesNot()
+    {
         form->Edit1->setText(QStringLiteral("av 10"));
         form->BitBtn2->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(form->BitBtn2, Qt::Key_Tab);
@@ -172,7 +189,8 @@ private slots:
         QCOMPARE(form->Edit1->selectedText(), QString());
     }
 
-    void enterRunsTheLineAndClicksNoButton() {
+    void enterRunsTheLineAndClicksNoButton()
+    {
         QSignalSpy exec(form->ButtonExec, &QAbstractButton::clicked);
         QSignalSpy fermer(form->BitBtn1, &QAbstractButton::clicked);
         QSignalSpy aide(form->BitBtn2, &QAbstractButton::clicked);
@@ -185,18 +203,21 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), form->Edit1);
     }
 
-    void unknownCommandAnswerIsSelectedAndTypingReplacesIt() {
+    void unknownCommandAnswerIsSelectedAndTypingReplacesIt()
+    {
         Type(QStringLiteral("xyz"));
         QCOMPARE(form->Edit1->text(), QStringLiteral("Commande non reconnue"));
         QCOMPARE(form->Edit1->selectedText(), QStringLiteral("Commande non reconnue"));
-        QTest::keyClick(form->Edit1, Qt::Key_Return);  // the answer itself is unknown again; Enter adds nothing
+        QTest::keyClick(form->Edit1,
+                        Qt::Key_Return);  // the answer itself is unknown again; Enter adds nothing
         QCOMPARE(form->Edit1->text(), QStringLiteral("Commande non reconnue"));
         QCOMPARE(form->Edit1->selectedText(), QStringLiteral("Commande non reconnue"));
         QTest::keyClicks(form->Edit1, QStringLiteral("DR 10"));
         QCOMPARE(form->Edit1->text(), QStringLiteral("DR 10"));
     }
 
-    void escapeDoesNothing() {
+    void escapeDoesNothing()
+    {
         QTest::keyClicks(form->Edit1, QStringLiteral("av"));
         QTest::keyClick(form->Edit1, Qt::Key_Escape);
         QCOMPARE(form->Edit1->text(), QStringLiteral("av"));
@@ -208,7 +229,8 @@ private slots:
         QCOMPARE(form->Edit1->text(), QStringLiteral("av"));
     }
 
-    void executerRunsTheLine() {
+    void executerRunsTheLine()
+    {
         QTest::keyClicks(form->Edit1, QStringLiteral("re 20"));
         QTest::mouseClick(form->ButtonExec, Qt::LeftButton);
         QCOMPARE(form->LabelY->Caption(), QStringLiteral("Y : -20"));
@@ -216,7 +238,8 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), form->ButtonExec);
     }
 
-    void labelsFollowTheCommands() {
+    void labelsFollowTheCommands()
+    {
         const struct {
             const char* line;
             Label* label;
@@ -239,7 +262,8 @@ private slots:
         }
     }
 
-    void drawingShowsTheLineOneToOne() {
+    void drawingShowsTheLineOneToOne()
+    {
         Type(QStringLiteral("AV 100"));
         const Bitmap& raster = form->P->Canvas().Image();
         const QImage shown = form->P->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -256,7 +280,8 @@ private slots:
         QCOMPARE(Rgb(shown, 332, 80), kWhitePixel);
     }
 
-    void drawingIsRepaintedOncePerCommand() {
+    void drawingIsRepaintedOncePerCommand()
+    {
         PaintCounter counter;
         form->P->installEventFilter(&counter);
         for (const char* line : {"AV 100", "VG", "RE 50"}) {
@@ -267,10 +292,12 @@ private slots:
             QCOMPARE(counter.paints, 1);
         }
         const Bitmap& raster = form->P->Canvas().Image();
-        QCOMPARE(std::count(raster.pixels.begin(), raster.pixels.end(), kBlack), 50);  // VG cleared the first line
+        QCOMPARE(std::count(raster.pixels.begin(), raster.pixels.end(), kBlack),
+                 50);  // VG cleared the first line
     }
 
-    void penUpLeavesOnlyTheSecondHalf() {
+    void penUpLeavesOnlyTheSecondHalf()
+    {
         for (const char* line : {"LC", "AV 50", "BC", "AV 50"}) Type(QString::fromLatin1(line));
         const QImage shown = Window();
         for (int row = 81; row <= 130; ++row) QCOMPARE(Rgb(shown, 8 + 332, 8 + row), kBlackPixel);
@@ -278,7 +305,8 @@ private slots:
         for (int row = 131; row <= 180; ++row) QCOMPARE(Rgb(shown, 8 + 332, 8 + row), kWhitePixel);
     }
 
-    void spriteStandsAtWindowCoordinatesWithoutItsWhitePixels() {
+    void spriteStandsAtWindowCoordinatesWithoutItsWhitePixels()
+    {
         Type(QStringLiteral("AV 100"));
         QCOMPARE(form->T1->geometry(), QRect(325, 73, 27, 27));
         const QImage shown = Window();
@@ -287,7 +315,8 @@ private slots:
         QCOMPARE(Rgb(shown, 325 + 15, 73 + 25), kBlackPixel);  // the line through a white pixel
     }
 
-    void ctHidesAndMtShowsTheSprite() {
+    void ctHidesAndMtShowsTheSprite()
+    {
         Type(QStringLiteral("CT"));
         QVERIFY(!form->T1->isVisible());
         QVERIFY(!form->T1->Model().Visible());
@@ -300,13 +329,15 @@ private slots:
         QCOMPARE(Rgb(Window(), 325 + 13, 143 + 1), kBlackPixel);
     }
 
-    void spriteIsDrawnOverLabelsAndUnderTheEditBox() {
+    void spriteIsDrawnOverLabelsAndUnderTheEditBox()
+    {
         SpriteModel& sprite = form->T1->Model();
         struct Row {
             QWidget* control;
             bool spriteShows;
         };
-        for (const Row& row : {Row{form->LabelCap, true}, Row{form->Edit1, false}, Row{form->ButtonExec, false}}) {
+        for (const Row& row : {Row {form->LabelCap, true}, Row {form->Edit1, false},
+                               Row {form->ButtonExec, false}}) {
             sprite.SetLeft(row.control->x() + 2);
             sprite.SetTop(row.control->y() - 2);
             sprite.SetVisible(false);
@@ -316,12 +347,14 @@ private slots:
             int changed = 0;
             const QRect area = row.control->geometry() & form->T1->geometry();
             for (int y = area.top(); y <= area.bottom(); ++y)
-                for (int x = area.left(); x <= area.right(); ++x) changed += with.pixel(x, y) != without.pixel(x, y);
+                for (int x = area.left(); x <= area.right(); ++x)
+                    changed += with.pixel(x, y) != without.pixel(x, y);
             QVERIFY2((changed > 0) == row.spriteShows, row.control->metaObject()->className());
         }
     }
 
-    void spriteOutsideTheClientAreaIsNotShown() {
+    void spriteOutsideTheClientAreaIsNotShown()
+    {
         SpriteModel& sprite = form->T1->Model();
         sprite.SetLeft(2147483647);
         QVERIFY(!form->T1->isVisible());
@@ -332,14 +365,16 @@ private slots:
         QCOMPARE(form->T1->x(), -26);
     }
 
-    void turnLoadsTheHeadingsPicture() {
+    void turnLoadsTheHeadingsPicture()
+    {
         Type(QStringLiteral("DR 90"));
         const Bitmap expected = LoadBmpFile("Tortue090.bmp");
         QVERIFY(form->T1->Model().Picture() == expected);
         QCOMPARE(form->T1->size(), QSize(expected.width, expected.height));
     }
 
-    void failedConversionShowsTheBoxAndKeepsTheLine() {
+    void failedConversionShowsTheBoxAndKeepsTheLine()
+    {
         MessageBoxWatcher watcher;
         watcher.Watch([this] { return !form->isEnabled(); });
         Type(QStringLiteral("AV"));
@@ -365,7 +400,8 @@ private slots:
         QCOMPARE(form->LabelY->Caption(), QStringLiteral("Y : 10"));
     }
 
-    void failureFromTheExecuterButtonShowsTheSameBox() {
+    void failureFromTheExecuterButtonShowsTheSameBox()
+    {
         MessageBoxWatcher watcher;
         watcher.Watch();
         QTest::keyClicks(form->Edit1, QStringLiteral("av 1o"));
@@ -379,7 +415,8 @@ private slots:
         QVERIFY(QWidget::mouseGrabber() == nullptr);
     }
 
-    void characterOutsideWindows1252ReachesTheEngineAsQuestionMark() {
+    void characterOutsideWindows1252ReachesTheEngineAsQuestionMark()
+    {
         MessageBoxWatcher watcher;
         watcher.Watch();
         QTest::keyClicks(form->Edit1, QStringLiteral("AV 1"));
@@ -392,7 +429,8 @@ private slots:
         QCOMPARE(seen.text, QStringLiteral("'1?\u20AC' is not a valid integer value."));
     }
 
-    void missingPictureLeavesTheTurnDoneAndTheLineInPlace() {
+    void missingPictureLeavesTheTurnDoneAndTheLineInPlace()
+    {
         QTemporaryDir empty;
         QVERIFY(empty.isValid());
         WorkingDirectory here(empty.path());
@@ -413,7 +451,8 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     Application app(argc, argv);
     TForm1Test test;
     return QTest::qExec(&test, argc, argv);

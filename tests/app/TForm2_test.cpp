@@ -14,7 +14,7 @@
 
 namespace {
 
-const QStringList kLines{
+const QStringList kLines {
     QStringLiteral("Les commandes Logo suivantes"),
     QStringLiteral("sont actuellement support\u00e9es :"),
     QString(),
@@ -43,8 +43,7 @@ struct Fixture {
         main.show();
         QApplication::setActiveWindow(&main);
         edit->setFocus();
-        if (!QTest::qWaitForWindowActive(&main))
-            qWarning("the main window did not become active");
+        if (!QTest::qWaitForWindowActive(&main)) qWarning("the main window did not become active");
         QCoreApplication::processEvents();  // as the event loop would before any user action
         help = std::make_unique<TForm2>(&main);
     }
@@ -52,7 +51,7 @@ struct Fixture {
 
 struct Showing {
     int result = -1;
-    bool stayedOpen = false;        // after the actions
+    bool stayedOpen = false;         // after the actions
     QWidget* focusAtShow = nullptr;  // when the window had just opened
     QPoint corner;                   // outer top-left corner while open
     bool mainEnabled = true;         // while open
@@ -68,13 +67,10 @@ Showing showModal(TForm2& help, const std::function<void()>& actions = {})
         s.corner = help.frameGeometry().topLeft();
         s.mainEnabled = false;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != &help && w->isVisible() && w->isEnabled())
-                s.mainEnabled = true;
-        if (actions)
-            actions();
+            if (w != &help && w->isVisible() && w->isEnabled()) s.mainEnabled = true;
+        if (actions) actions();
         s.stayedOpen = help.isVisible();
-        if (help.isVisible())
-            help.close();
+        if (help.isVisible()) help.close();
     });
     s.result = help.ShowModal();
     return s;
@@ -128,7 +124,8 @@ void TForm2Test::noLineWraps()
     QTextCursor end(memo->document());
     end.movePosition(QTextCursor::End);
     const QRect lastRow = memo->cursorRect(end);
-    QVERIFY2(lastRow.bottom() < memo->viewport()->height(), qPrintable(QString::number(lastRow.bottom())));
+    QVERIFY2(lastRow.bottom() < memo->viewport()->height(),
+             qPrintable(QString::number(lastRow.bottom())));
     QCOMPARE(memo->cursorRect(QTextCursor(memo->document())).top(),
              int(memo->document()->documentMargin()));
     const int longest = QFontMetrics(memo->font()).horizontalAdvance(kLines[1]);
@@ -146,8 +143,9 @@ void TForm2Test::windowSettings()
     QCOMPARE(help.maximumSize(), QSize(266, 206));
     const Qt::WindowFlags flags = help.windowFlags();
     QVERIFY(flags & Qt::WindowCloseButtonHint);
-    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
-                       Qt::WindowContextHelpButtonHint)));
+    QVERIFY(!(flags
+              & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+                 | Qt::WindowContextHelpButtonHint)));
     QVERIFY(!help.parentWidget());  // owned by the application, not by the main window
     QVERIFY(!help.isVisible());
 
@@ -240,26 +238,31 @@ void TForm2Test::keys_data()
 
     const int none = Qt::NoModifier;
     using K = QList<int>;
-    QTest::newRow("Enter on the button") << false << K{Qt::Key_Return} << none << true << false;
-    QTest::newRow("space on the button") << false << K{Qt::Key_Space} << none << true << false;
-    QTest::newRow("F on the button") << false << K{Qt::Key_F} << none << true << false;
-    QTest::newRow("Shift+F on the button") << false << K{Qt::Key_F} << int(Qt::ShiftModifier) << true << false;
-    QTest::newRow("Alt+F on the button") << false << K{Qt::Key_F} << int(Qt::AltModifier) << true << false;
-    QTest::newRow("Alt+F in the memo") << true << K{Qt::Key_F} << int(Qt::AltModifier) << true << false;
-    QTest::newRow("Escape on the button") << false << K{Qt::Key_Escape} << none << false << false;
-    QTest::newRow("Escape in the memo") << true << K{Qt::Key_Escape} << none << false << true;
-    QTest::newRow("Enter in the memo") << true << K{Qt::Key_Return, Qt::Key_Enter} << none << false << true;
-    QTest::newRow("F in the memo") << true << K{Qt::Key_F} << none << false << true;
+    QTest::newRow("Enter on the button") << false << K {Qt::Key_Return} << none << true << false;
+    QTest::newRow("space on the button") << false << K {Qt::Key_Space} << none << true << false;
+    QTest::newRow("F on the button") << false << K {Qt::Key_F} << none << true << false;
+    QTest::newRow("Shift+F on the button")
+        << false << K {Qt::Key_F} << int(Qt::ShiftModifier) << true << false;
+    QTest::newRow("Alt+F on the button")
+        << false << K {Qt::Key_F} << int(Qt::AltModifier) << true << false;
+    QTest::newRow("Alt+F in the memo")
+        << true << K {Qt::Key_F} << int(Qt::AltModifier) << true << false;
+    QTest::newRow("Escape on the button") << false << K {Qt::Key_Escape} << none << false << false;
+    QTest::newRow("Escape in the memo") << true << K {Qt::Key_Escape} << none << false << true;
+    QTest::newRow("Enter in the memo")
+        << true << K {Qt::Key_Return, Qt::Key_Enter} << none << false << true;
+    QTest::newRow("F in the memo") << true << K {Qt::Key_F} << none << false << true;
     QTest::newRow("typing in the memo")
-        << true << K{Qt::Key_X, Qt::Key_Space, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Tab}
+        << true << K {Qt::Key_X, Qt::Key_Space, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Tab}
         << none << false << false;
-    QTest::newRow("other letter on the button") << false << K{Qt::Key_X} << none << false << false;
-    QTest::newRow("Right on the button") << false << K{Qt::Key_Right} << none << false << true;
-    QTest::newRow("Up on the button") << false << K{Qt::Key_Up} << none << false << true;
-    QTest::newRow("Tab on the button") << false << K{Qt::Key_Tab} << none << false << true;
-    QTest::newRow("Shift+Tab in the memo") << true << K{Qt::Key_Backtab} << int(Qt::ShiftModifier) << false << false;
+    QTest::newRow("other letter on the button") << false << K {Qt::Key_X} << none << false << false;
+    QTest::newRow("Right on the button") << false << K {Qt::Key_Right} << none << false << true;
+    QTest::newRow("Up on the button") << false << K {Qt::Key_Up} << none << false << true;
+    QTest::newRow("Tab on the button") << false << K {Qt::Key_Tab} << none << false << true;
+    QTest::newRow("Shift+Tab in the memo")
+        << true << K {Qt::Key_Backtab} << int(Qt::ShiftModifier) << false << false;
     QTest::newRow("caret keys in the memo")
-        << true << K{Qt::Key_Down, Qt::Key_End, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_Left}
+        << true << K {Qt::Key_Down, Qt::Key_End, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_Left}
         << none << false << true;
 }
 
@@ -275,12 +278,10 @@ void TForm2Test::keys()
     TForm2& help = *f.help;
     QWidget* focusAfter = nullptr;
     const Showing s = showModal(help, [&] {
-        if (inMemo)
-            help.Memo1->setFocus(Qt::MouseFocusReason);
+        if (inMemo) help.Memo1->setFocus(Qt::MouseFocusReason);
         for (int k : keys) {
             key(Qt::Key(k), Qt::KeyboardModifiers(modifiers));
-            if (!help.isVisible())
-                break;
+            if (!help.isVisible()) break;
         }
         focusAfter = QApplication::focusWidget();
     });

@@ -6,7 +6,8 @@ class Windows1252Test : public QObject {
     Q_OBJECT
 
 private slots:
-    void everyByteSurvivesTheRoundTrip() {
+    void everyByteSurvivesTheRoundTrip()
+    {
         std::string all;
         for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
         const QString text = FromWindows1252(all);
@@ -14,13 +15,16 @@ private slots:
         QCOMPARE(ToWindows1252(text), all);
     }
 
-    void charactersMapAsWindowsDoes() {
+    void charactersMapAsWindowsDoes()
+    {
         const struct {
             std::string bytes;
             QString text;
         } rows[] = {
             {"Crayon baiss\xE9", QStringLiteral("Crayon baiss\u00e9")},
-            {"Ex\xE9" "cuter", QStringLiteral("Ex\u00e9cuter")},
+            {"Ex\xE9"
+             "cuter",
+             QStringLiteral("Ex\u00e9cuter")},
             {"\x80", QStringLiteral("\u20ac")},
             {"\x9F", QStringLiteral("\u0178")},
             {"\x85\x96", QStringLiteral("\u2026\u2013")},
@@ -32,13 +36,16 @@ private slots:
         }
     }
 
-    void charactersOutsideBecomeOneQuestionMarkEach() {
+    void charactersOutsideBecomeOneQuestionMarkEach()
+    {
         QCOMPARE(ToWindows1252(QStringLiteral("a\u0142b")), std::string("a?b"));
-        QCOMPARE(ToWindows1252(QStringLiteral("\U0001F422x")), std::string("?x"));  // a surrogate pair
-        QCOMPARE(ToWindows1252(QString(QChar(0xD800))), std::string("?"));        // a lone surrogate
+        QCOMPARE(ToWindows1252(QStringLiteral("\U0001F422x")),
+                 std::string("?x"));                                        // a surrogate pair
+        QCOMPARE(ToWindows1252(QString(QChar(0xD800))), std::string("?"));  // a lone surrogate
     }
 
-    void characterPositionsCountSurrogatePairsOnce() {
+    void characterPositionsCountSurrogatePairsOnce()
+    {
         const QString text = QStringLiteral("a\U0001F422bc");
         QCOMPARE(QStringIndexOfCharacter(text, 0), 0);
         QCOMPARE(QStringIndexOfCharacter(text, 1), 1);

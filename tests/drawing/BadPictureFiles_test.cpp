@@ -32,13 +32,16 @@ const char* const kBadName = "Tortue090.bmp";
 
 using Bytes = std::vector<std::uint8_t>;
 
-void WriteFile(const std::string& name, const Bytes& bytes) {
+void WriteFile(const std::string& name, const Bytes& bytes)
+{
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     ASSERT_TRUE(out.good()) << name;
 }
 
-Bitmap Picture(std::int32_t width, std::int32_t height, std::vector<Color> pixels) {
+Bitmap Picture(std::int32_t width, std::int32_t height, std::vector<Color> pixels)
+{
     Bitmap b;
     b.width = width;
     b.height = height;
@@ -46,28 +49,33 @@ Bitmap Picture(std::int32_t width, std::int32_t height, std::vector<Color> pixel
     return b;
 }
 
-Bytes Cut(Bytes bytes, std::size_t size) {
+Bytes Cut(Bytes bytes, std::size_t size)
+{
     bytes.resize(size);
     return bytes;
 }
 
-Bytes Text(std::size_t size) {
+Bytes Text(std::size_t size)
+{
     const std::string line = "Ceci n'est pas une tortue. ";
     Bytes bytes;
-    while (bytes.size() < size) bytes.push_back(static_cast<std::uint8_t>(line[bytes.size() % line.size()]));
+    while (bytes.size() < size)
+        bytes.push_back(static_cast<std::uint8_t>(line[bytes.size() % line.size()]));
     return bytes;
 }
 
 // A 24-bit header that says width x height, over a few rows of real data.
-Bytes Header24(std::int32_t width, std::int32_t height) {
-    return MakeBmpAround(width, height, BmpLayout{}, Bytes(4 * 27 * 3, 0x80));
+Bytes Header24(std::int32_t width, std::int32_t height)
+{
+    return MakeBmpAround(width, height, BmpLayout {}, Bytes(4 * 27 * 3, 0x80));
 }
 
 const Bitmap kTopDown = Picture(3, 2, {kRed, kBlue, kWhite, kBlack, kRed, kBlue});
 
 // RLE8 over a 4 x 2 picture of the indexes 0 (black) and 1 (white): a run of 200 across the
 // bottom row's end, then a delta far beyond the top row, then more runs.
-Bytes RlePastPicture() {
+Bytes RlePastPicture()
+{
     BmpLayout rle;
     rle.bitsPerPixel = 8;
     rle.compression = 1;
@@ -83,27 +91,36 @@ struct BadFile {
     const char* kind = nullptr;
     const char* message = nullptr;
     std::optional<Bitmap> loaded = std::nullopt;  // the picture it loads as, when it loads
-    bool unreadable = false;       // its permission bits forbid reading
+    bool unreadable = false;                      // its permission bits forbid reading
 };
 
 const char* const kNotValid = "Bitmap image is not valid";
 const char* const kReadError = "Stream read error";
 const char* const kCannotOpen = "Cannot open file Tortue090.bmp";
 
-void PrintTo(const BadFile& file, std::ostream* os) { *os << file.name; }
+void PrintTo(const BadFile& file, std::ostream* os)
+{
+    *os << file.name;
+}
 
 const std::vector<BadFile> kBadFiles = {
     // Zero bytes are an empty picture, not a failure.
-    {.name = "Empty", .make = [] { WriteFile(kBadName, {}); }, .loaded = Bitmap{}},
+    {.name = "Empty", .make = [] { WriteFile(kBadName, {}); }, .loaded = Bitmap {}},
     {.name = "TenBytes",
-     .make = [] { WriteFile(kBadName, {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0}); },
-     .kind = "EReadError", .message = kReadError},
+     .make =
+         [] {
+             WriteFile(kBadName, {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0});
+         },
+     .kind = "EReadError",
+     .message = kReadError},
     {.name = "HundredBytesOfText",
      .make = [] { WriteFile(kBadName, Text(100)); },
-     .kind = "EInvalidGraphic", .message = kNotValid},
+     .kind = "EInvalidGraphic",
+     .message = kNotValid},
     {.name = "TruncatedInfoHeader",
      .make = [] { WriteFile(kBadName, Cut(MakeBmp(kTopDown, {}), 14 + 20)); },
-     .kind = "EReadError", .message = kReadError},
+     .kind = "EReadError",
+     .message = kReadError},
     {.name = "TruncatedColourTable",
      .make =
          [] {
@@ -112,16 +129,20 @@ const std::vector<BadFile> kBadFiles = {
              indexed.palette = {kBlack, kWhite};  // 256 entries stored; 16 of them kept
              WriteFile(kBadName, Cut(MakeBmp(Picture(1, 1, {kWhite}), indexed), 14 + 40 + 16 * 4));
          },
-     .kind = "EReadError", .message = kReadError},
+     .kind = "EReadError",
+     .message = kReadError},
     {.name = "HeaderOf100000By100000",
      .make = [] { WriteFile(kBadName, Header24(100000, 100000)); },
-     .kind = "EInvalidGraphic", .message = kNotValid},
+     .kind = "EInvalidGraphic",
+     .message = kNotValid},
     {.name = "NegativeWidth",
      .make = [] { WriteFile(kBadName, Header24(-27, 27)); },
-     .kind = "EInvalidGraphic", .message = kNotValid},
+     .kind = "EInvalidGraphic",
+     .message = kNotValid},
     {.name = "ZeroWidth",
      .make = [] { WriteFile(kBadName, Header24(0, 27)); },
-     .kind = "EInvalidGraphic", .message = kNotValid},
+     .kind = "EInvalidGraphic",
+     .message = kNotValid},
     {.name = "TopDown",
      .make =
          [] {
@@ -136,20 +157,24 @@ const std::vector<BadFile> kBadFiles = {
      .loaded = Picture(4, 2, {kBlack, kBlack, kBlack, kBlack, kWhite, kWhite, kWhite, kWhite})},
     {.name = "Directory",
      .make = [] { ASSERT_TRUE(fs::create_directory(kBadName)); },
-     .kind = "EFOpenError", .message = kCannotOpen},
+     .kind = "EFOpenError",
+     .message = kCannotOpen},
     {.name = "NoReadPermission",
      .make =
          [] {
              WriteFile(kBadName, MakeBmp(kTopDown, {}));
              ASSERT_EQ(::chmod(kBadName, 0), 0);
          },
-     .kind = "EFOpenError", .message = kCannotOpen, .unreadable = true},
+     .kind = "EFOpenError",
+     .message = kCannotOpen,
+     .unreadable = true},
 };
 
 // The interpreter with the real raster and sprite, in a scratch working directory of its own.
 class BadPictureFiles : public ::testing::TestWithParam<BadFile> {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         std::string pattern = (fs::temp_directory_path() / "ravinelle-bad-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
@@ -158,14 +183,16 @@ protected:
         raster_.MoveTo(332, 180);
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         fs::current_path(previous_);
         std::error_code ignored;
         fs::remove_all(dir_, ignored);
     }
 
     // Runs the line; returns the failure it raised, if any.
-    std::optional<std::pair<std::string, std::string>> Run(const std::string& line) {
+    std::optional<std::pair<std::string, std::string>> Run(const std::string& line)
+    {
         edit_.text = line;
         try {
             InterpreteLigne(turtle_, targets_);
@@ -178,23 +205,26 @@ protected:
     fs::path dir_;
     fs::path previous_;
     Turtle turtle_;
-    Raster raster_{665, 361};
+    Raster raster_ {665, 361};
     SpriteModel sprite_;
     PlainCommandLine edit_;
     PlainLabel labelCap_, labelX_, labelY_, labelCrayon_;
-    InterpreterTargets targets_{edit_, labelCap_, labelX_, labelY_, labelCrayon_, raster_, sprite_};
+    InterpreterTargets targets_ {edit_,        labelCap_, labelX_, labelY_,
+                                 labelCrayon_, raster_,   sprite_};
 };
 
 // Root reads a file whatever its permission bits say; the load then runs under another user id,
 // which root can take and give back.
 class OtherUser {
 public:
-    OtherUser() {
+    OtherUser()
+    {
         if (::geteuid() != 0) return;
         if (::chmod(".", 0755) != 0 || ::seteuid(65534) != 0) return;
         switched_ = true;
     }
-    ~OtherUser() {
+    ~OtherUser()
+    {
         if (switched_) {
             EXPECT_EQ(::seteuid(0), 0);
         }
@@ -205,7 +235,8 @@ private:
     bool switched_ = false;
 };
 
-TEST_P(BadPictureFiles, FailOrLoadAndTheNextCommandWorks) {
+TEST_P(BadPictureFiles, FailOrLoadAndTheNextCommandWorks)
+{
     const BadFile& file = GetParam();
     const Bitmap old = Picture(2, 3, {kRed, kRed, kBlue, kBlue, kWhite, kWhite});
     WriteFile("Tortue000.bmp", MakeBmp(old, {}));
@@ -227,7 +258,8 @@ TEST_P(BadPictureFiles, FailOrLoadAndTheNextCommandWorks) {
     EXPECT_EQ(turtle_.Cap, 90);
     EXPECT_EQ(labelCap_.caption, "Cap: 90");
     if (file.kind) {
-        ASSERT_TRUE(failure.has_value()) << "loaded as a " << sprite_.Width() << " x " << sprite_.Height() << " picture";
+        ASSERT_TRUE(failure.has_value())
+            << "loaded as a " << sprite_.Width() << " x " << sprite_.Height() << " picture";
         EXPECT_EQ(failure->first, file.kind);
         EXPECT_EQ(failure->second, file.message);
         EXPECT_EQ(edit_.text, "DR 90");
@@ -248,7 +280,7 @@ TEST_P(BadPictureFiles, FailOrLoadAndTheNextCommandWorks) {
     EXPECT_EQ(edit_.text, "");
     EXPECT_EQ(turtle_.X, 10);
     EXPECT_EQ(turtle_.Y, 0);
-    EXPECT_EQ(raster_.CurrentPoint(), (Point{342, 180}));
+    EXPECT_EQ(raster_.CurrentPoint(), (Point {342, 180}));
     EXPECT_EQ(raster_.Image().At(332, 180), kBlack);
     EXPECT_EQ(raster_.Image().At(341, 180), kBlack);
     EXPECT_EQ(raster_.Image().At(342, 180), kWhite);
@@ -257,6 +289,8 @@ TEST_P(BadPictureFiles, FailOrLoadAndTheNextCommandWorks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(InTheWorkingDirectory, BadPictureFiles, ::testing::ValuesIn(kBadFiles),
-                         [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<BadFile>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

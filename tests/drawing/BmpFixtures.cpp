@@ -27,17 +27,14 @@ bool Indexed(const BmpLayout& layout)
 
 std::array<std::uint32_t, 3> Masks(const BmpLayout& layout)
 {
-    if (layout.compression == 3)
-        return layout.masks;
-    if (layout.bitsPerPixel == 16)
-        return {0x7C00, 0x03E0, 0x001F};
+    if (layout.compression == 3) return layout.masks;
+    if (layout.bitsPerPixel == 16) return {0x7C00, 0x03E0, 0x001F};
     return {0xFF0000, 0x00FF00, 0x0000FF};
 }
 
 std::uint32_t Quantize(std::uint32_t component, std::uint32_t mask)
 {
-    if (mask == 0)
-        return 0;
+    if (mask == 0) return 0;
     const int shift = std::countr_zero(mask);
     const std::uint64_t max = mask >> shift;
     return static_cast<std::uint32_t>((component * max + 127) / 255) << shift & mask;
@@ -67,7 +64,8 @@ std::vector<std::uint8_t> UncompressedRows(const Bitmap& picture, const BmpLayou
         for (std::int32_t x = 0; x < picture.width; ++x) {
             const Color c = picture.At(x, y);
             const std::uint32_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
-            const std::uint32_t packed = Quantize(r, masks[0]) | Quantize(g, masks[1]) | Quantize(b, masks[2]);
+            const std::uint32_t packed =
+                Quantize(r, masks[0]) | Quantize(g, masks[1]) | Quantize(b, masks[2]);
             switch (bits) {
             case 1:
             case 4:
@@ -90,8 +88,7 @@ std::vector<std::uint8_t> UncompressedRows(const Bitmap& picture, const BmpLayou
                 for (int i = 0; i < 4; ++i)
                     bytes[4 * x + i] = static_cast<std::uint8_t>(packed >> (8 * i));
                 break;
-            default:
-                throw std::invalid_argument("fixture depth not supported");
+            default: throw std::invalid_argument("fixture depth not supported");
             }
         }
         out.insert(out.end(), bytes.begin(), bytes.end());
@@ -101,7 +98,8 @@ std::vector<std::uint8_t> UncompressedRows(const Bitmap& picture, const BmpLayou
 
 // One row of palette indices as RLE8 or RLE4: runs of two or more alike as encoded runs, stretches
 // of three or more unlike pixels as absolute runs, anything shorter as runs of one.
-void EncodeRleRow(const std::vector<std::uint32_t>& indices, bool fourBits, std::vector<std::uint8_t>& out)
+void EncodeRleRow(const std::vector<std::uint32_t>& indices, bool fourBits,
+                  std::vector<std::uint8_t>& out)
 {
     const std::size_t n = indices.size();
     auto runStartsAt = [&](std::size_t j) {
@@ -114,20 +112,17 @@ void EncodeRleRow(const std::vector<std::uint32_t>& indices, bool fourBits, std:
     std::size_t i = 0;
     while (i < n) {
         std::size_t run = 1;
-        while (i + run < n && run < 255 && indices[i + run] == indices[i])
-            ++run;
+        while (i + run < n && run < 255 && indices[i + run] == indices[i]) ++run;
         if (run >= 2) {
             encoded(run, indices[i]);
             i += run;
             continue;
         }
         std::size_t end = i;
-        while (end < n && end - i < 255 && !runStartsAt(end))
-            ++end;
+        while (end < n && end - i < 255 && !runStartsAt(end)) ++end;
         const std::size_t length = end - i;
         if (length < 3) {
-            for (std::size_t k = i; k < end; ++k)
-                encoded(1, indices[k]);
+            for (std::size_t k = i; k < end; ++k) encoded(1, indices[k]);
         } else {
             out.push_back(0);
             out.push_back(static_cast<std::uint8_t>(length));
@@ -140,8 +135,7 @@ void EncodeRleRow(const std::vector<std::uint32_t>& indices, bool fourBits, std:
                 else
                     stored.back() |= static_cast<std::uint8_t>(indices[k]);
             }
-            if (stored.size() % 2 != 0)
-                stored.push_back(0);
+            if (stored.size() % 2 != 0) stored.push_back(0);
             out.insert(out.end(), stored.begin(), stored.end());
         }
         i = end;
@@ -170,8 +164,7 @@ constexpr Color Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b)
 std::vector<Color> Colors(std::uint32_t count, Color (*make)(std::uint32_t))
 {
     std::vector<Color> colors;
-    for (std::uint32_t i = 0; i < count; ++i)
-        colors.push_back(make(i));
+    for (std::uint32_t i = 0; i < count; ++i) colors.push_back(make(i));
     return colors;
 }
 
@@ -191,12 +184,13 @@ namespace {
 std::vector<BmpSample> MakeSamples()
 {
     const std::vector<Color> kTwo = {Rgb(0x12, 0x34, 0x56), Rgb(0xFE, 0xDC, 0xBA)};
-    const std::vector<Color> kSixteen = Colors(16, [](std::uint32_t i) { return Rgb(i * 16, 255 - i * 16, i * 7); });
-    const std::vector<Color> kAll256 = Colors(256, [](std::uint32_t i) { return Rgb(i, (i * 37) & 0xFF, 255 - i); });
+    const std::vector<Color> kSixteen =
+        Colors(16, [](std::uint32_t i) { return Rgb(i * 16, 255 - i * 16, i * 7); });
+    const std::vector<Color> kAll256 =
+        Colors(256, [](std::uint32_t i) { return Rgb(i, (i * 37) & 0xFF, 255 - i); });
     // Exact under any mask: every component is 0 or 255.
-    const std::vector<Color> kCorners = Colors(8, [](std::uint32_t i) {
-        return Rgb(i & 1 ? 255 : 0, i & 2 ? 255 : 0, i & 4 ? 255 : 0);
-    });
+    const std::vector<Color> kCorners = Colors(
+        8, [](std::uint32_t i) { return Rgb(i & 1 ? 255 : 0, i & 2 ? 255 : 0, i & 4 ? 255 : 0); });
     const std::vector<Color> kFirstFive(kAll256.begin(), kAll256.begin() + 5);
     constexpr std::array<std::uint32_t, 3> k565 = {0xF800, 0x07E0, 0x001F};
 
@@ -209,29 +203,34 @@ std::vector<BmpSample> MakeSamples()
         {"bits32", {.bitsPerPixel = 32}, kAll256},
         {"bitfields16_565", {.bitsPerPixel = 16, .compression = 3, .masks = k565}, kCorners},
         {"bitfields32_10bit",
-            {.bitsPerPixel = 32, .compression = 3, .masks = {0x3FF00000, 0x000FFC00, 0x000003FF}},
-            kCorners},
+         {.bitsPerPixel = 32, .compression = 3, .masks = {0x3FF00000, 0x000FFC00, 0x000003FF}},
+         kCorners},
         {"bitfields32_blue_high",
-            {.bitsPerPixel = 32, .compression = 3, .masks = {0x0000FF, 0x00FF00, 0xFF0000}},
-            kAll256},
+         {.bitsPerPixel = 32, .compression = 3, .masks = {0x0000FF, 0x00FF00, 0xFF0000}},
+         kAll256},
         {"rle8", {.bitsPerPixel = 8, .compression = 1, .palette = kAll256}, kAll256},
         {"rle8_no_image_size",
-            {.bitsPerPixel = 8, .compression = 1, .palette = kSixteen, .writeImageSize = false},
-            kSixteen},
+         {.bitsPerPixel = 8, .compression = 1, .palette = kSixteen, .writeImageSize = false},
+         kSixteen},
         {"rle4", {.bitsPerPixel = 4, .compression = 2, .palette = kSixteen}, kSixteen},
         {"os2_bits1", Indexed(12, 1, kTwo), kTwo},
         {"os2_bits4", Indexed(12, 4, kSixteen), kSixteen},
         {"os2_bits8", Indexed(12, 8, kAll256), kAll256},
         {"os2_bits24", {.headerSize = 12, .bitsPerPixel = 24}, kAll256},
         {"v4_bits24", {.headerSize = 108, .bitsPerPixel = 24}, kAll256},
-        {"v4_bitfields16_565", {.headerSize = 108, .bitsPerPixel = 16, .compression = 3, .masks = k565},
-            kCorners},
+        {"v4_bitfields16_565",
+         {.headerSize = 108, .bitsPerPixel = 16, .compression = 3, .masks = k565},
+         kCorners},
         {"v5_bitfields32",
-            {.headerSize = 124, .bitsPerPixel = 32, .compression = 3, .masks = {0xFF0000, 0xFF00, 0xFF}},
-            kAll256},
+         {.headerSize = 124,
+          .bitsPerPixel = 32,
+          .compression = 3,
+          .masks = {0xFF0000, 0xFF00, 0xFF}},
+         kAll256},
         {"v5_bits8", Indexed(124, 8, kAll256), kAll256},
-        {"v5_rle4", {.headerSize = 124, .bitsPerPixel = 4, .compression = 2, .palette = kSixteen},
-            kSixteen},
+        {"v5_rle4",
+         {.headerSize = 124, .bitsPerPixel = 4, .compression = 2, .palette = kSixteen},
+         kSixteen},
         {"header16_bits24", {.headerSize = 16, .bitsPerPixel = 24}, kAll256},
         {"header64_bits8", Indexed(64, 8, kAll256), kAll256},
         {"top_down_bits1", {.bitsPerPixel = 1, .topDown = true, .palette = kTwo}, kTwo},
@@ -239,19 +238,23 @@ std::vector<BmpSample> MakeSamples()
         {"top_down_bits8", {.bitsPerPixel = 8, .topDown = true, .palette = kAll256}, kAll256},
         {"top_down_bits24", {.bitsPerPixel = 24, .topDown = true}, kAll256},
         {"top_down_bitfields16",
-            {.bitsPerPixel = 16, .compression = 3, .topDown = true, .masks = k565}, kCorners},
+         {.bitsPerPixel = 16, .compression = 3, .topDown = true, .masks = k565},
+         kCorners},
         {"no_image_size_bits24", {.bitsPerPixel = 24, .writeImageSize = false}, kAll256},
-        {"colors_used_5_of_256", {.bitsPerPixel = 8, .palette = kFirstFive, .colorsUsed = 5},
-            kFirstFive},
-        {"colors_used_5_of_16", {.bitsPerPixel = 4, .palette = kFirstFive, .colorsUsed = 5},
-            kFirstFive},
+        {"colors_used_5_of_256",
+         {.bitsPerPixel = 8, .palette = kFirstFive, .colorsUsed = 5},
+         kFirstFive},
+        {"colors_used_5_of_16",
+         {.bitsPerPixel = 4, .palette = kFirstFive, .colorsUsed = 5},
+         kFirstFive},
         {"os2_padded_table", Indexed(12, 4, kFirstFive), kFirstFive},
         {"colors_used_more_than_2_to_bits",
-            {.bitsPerPixel = 1, .palette = kTwo, .colorsUsed = 300}, kTwo},
+         {.bitsPerPixel = 1, .palette = kTwo, .colorsUsed = 300},
+         kTwo},
         {"table_before_bits24", {.bitsPerPixel = 24, .palette = kTwo, .colorsUsed = 3}, kAll256},
         {"table_after_masks_bitfields16",
-            {.bitsPerPixel = 16, .compression = 3, .colorsUsed = 2, .masks = k565}, kCorners}
-    };
+         {.bitsPerPixel = 16, .compression = 3, .colorsUsed = 2, .masks = k565},
+         kCorners}};
 }
 
 }  // namespace
@@ -274,7 +277,8 @@ Bitmap SamplePicture(const BmpSample& sample)
     return picture;
 }
 
-std::vector<std::uint8_t> MakeBmpAround(std::int32_t width, std::int32_t height, const BmpLayout& layout,
+std::vector<std::uint8_t> MakeBmpAround(std::int32_t width, std::int32_t height,
+                                        const BmpLayout& layout,
                                         const std::vector<std::uint8_t>& pixelData)
 {
     const bool os2 = layout.headerSize == 12;
@@ -298,26 +302,23 @@ std::vector<std::uint8_t> MakeBmpAround(std::int32_t width, std::int32_t height,
         Put32(info, 2835);
         Put32(info, layout.colorsUsed);
         Put32(info, 0);
-        for (std::uint32_t mask : layout.masks)
-            Put32(info, bitFields ? mask : 0);
+        for (std::uint32_t mask : layout.masks) Put32(info, bitFields ? mask : 0);
         info.resize(layout.headerSize, 0);  // shorter headers cut the fields, longer ones add zeros
     }
 
     std::vector<std::uint8_t> tail;
     if (bitFields && layout.headerSize < 52) {
-        for (std::uint32_t mask : layout.masks)
-            Put32(tail, mask);
+        for (std::uint32_t mask : layout.masks) Put32(tail, mask);
     }
     const std::size_t entries = layout.colorsUsed != 0 ? layout.colorsUsed
-                                : Indexed(layout)      ? std::size_t{1} << layout.bitsPerPixel
+                                : Indexed(layout)      ? std::size_t {1} << layout.bitsPerPixel
                                                        : 0;
     for (std::size_t i = 0; i < entries; ++i) {
         const Color c = i < layout.palette.size() ? layout.palette[i] : kBlack;
         tail.push_back(static_cast<std::uint8_t>(c));
         tail.push_back(static_cast<std::uint8_t>(c >> 8));
         tail.push_back(static_cast<std::uint8_t>(c >> 16));
-        if (!os2)
-            tail.push_back(0);
+        if (!os2) tail.push_back(0);
     }
 
     std::vector<std::uint8_t> file;
@@ -336,7 +337,8 @@ std::vector<std::uint8_t> MakeBmpAround(std::int32_t width, std::int32_t height,
 std::vector<std::uint8_t> MakeBmp(const Bitmap& picture, const BmpLayout& layout)
 {
     const bool runLength = layout.compression == 1 || layout.compression == 2;
-    const auto pixelData = runLength ? RunLengthRows(picture, layout) : UncompressedRows(picture, layout);
+    const auto pixelData =
+        runLength ? RunLengthRows(picture, layout) : UncompressedRows(picture, layout);
     return MakeBmpAround(picture.width, picture.height, layout, pixelData);
 }
 
@@ -348,7 +350,8 @@ Bitmap PatternPicture(std::int32_t width, std::int32_t height, const std::vector
     const std::size_t n = colors.size();
     for (std::int32_t y = 0; y < height; ++y) {
         for (std::int32_t x = 0; x < width; ++x) {
-            const std::size_t k = x < width / 2 ? std::size_t(x / 4 + y) : std::size_t(x * 7 + y * 3);
+            const std::size_t k =
+                x < width / 2 ? std::size_t(x / 4 + y) : std::size_t(x * 7 + y * 3);
             picture.pixels.push_back(colors[k % n]);
         }
     }

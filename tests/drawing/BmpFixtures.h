@@ -10,12 +10,12 @@
 // Writes BMP files in every form the reader accepts, for its tests and the fuzzer's seeds.
 
 struct BmpLayout {
-    std::uint32_t headerSize = 40;            // 12 (OS/2), 40, 108, 124 or any other size
+    std::uint32_t headerSize = 40;  // 12 (OS/2), 40, 108, 124 or any other size
     std::uint16_t bitsPerPixel = 24;
-    std::uint32_t compression = 0;            // 0 none, 1 RLE8, 2 RLE4, 3 bit fields
-    bool topDown = false;                     // a negative height (never for OS/2)
-    std::vector<Color> palette = {};          // the colour table's entries, padded with black
-    std::uint32_t colorsUsed = 0;             // the header field; 0 writes 2^bits entries up to 8 bits
+    std::uint32_t compression = 0;    // 0 none, 1 RLE8, 2 RLE4, 3 bit fields
+    bool topDown = false;             // a negative height (never for OS/2)
+    std::vector<Color> palette = {};  // the colour table's entries, padded with black
+    std::uint32_t colorsUsed = 0;     // the header field; 0 writes 2^bits entries up to 8 bits
     std::array<std::uint32_t, 3> masks = {};  // red, green, blue, for bit fields
     bool writeImageSize = true;               // false leaves the image size field 0
 };
@@ -27,7 +27,8 @@ std::vector<std::uint8_t> MakeBmp(const Bitmap& picture, const BmpLayout& layout
 
 // The headers, masks and colour table of a width x height file of that layout, followed by
 // pixelData exactly as given: for hand-made pixel rows and RLE streams.
-std::vector<std::uint8_t> MakeBmpAround(std::int32_t width, std::int32_t height, const BmpLayout& layout,
+std::vector<std::uint8_t> MakeBmpAround(std::int32_t width, std::int32_t height,
+                                        const BmpLayout& layout,
                                         const std::vector<std::uint8_t>& pixelData);
 
 // One form of file with the colours its picture is made of; the test suite's round trips and the

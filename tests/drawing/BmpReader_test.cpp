@@ -39,7 +39,8 @@ std::string FailureOf(const Bytes& bytes)
     return "no failure";
 }
 
-Bitmap Picture(std::int32_t width, std::int32_t height, std::vector<Color> pixels, std::uint16_t bits)
+Bitmap Picture(std::int32_t width, std::int32_t height, std::vector<Color> pixels,
+               std::uint16_t bits)
 {
     Bitmap picture;
     picture.width = width;
@@ -53,7 +54,7 @@ const std::vector<Color> kTwo = {Rgb(0x12, 0x34, 0x56), Rgb(0xFE, 0xDC, 0xBA)};
 
 constexpr std::array<std::uint32_t, 3> k565 = {0xF800, 0x07E0, 0x001F};
 
-class BmpRoundTrip : public testing::TestWithParam<BmpSample> {};
+class BmpRoundTrip : public testing::TestWithParam<BmpSample> { };
 
 TEST_P(BmpRoundTrip, reads_back_the_written_picture)
 {
@@ -63,7 +64,9 @@ TEST_P(BmpRoundTrip, reads_back_the_written_picture)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryForm, BmpRoundTrip, testing::ValuesIn(BmpSamples()),
-                         [](const testing::TestParamInfo<BmpSample>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<BmpSample>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(BmpReader, empty_file_is_an_empty_picture)
 {
@@ -96,7 +99,12 @@ TEST(BmpReader, scales_each_mask_to_eight_bits)
         {"one-bit masks", 16, 3, {0x4, 0x2, 0x1}, 0x5, Rgb(0xFF, 0, 0xFF)},
         {"three-bit mask", 16, 3, {0xE000, 0x1C00, 0x0380}, 0x2000, Rgb(0x24, 0, 0)},  // 1/7
         {"zero mask", 16, 3, {0xF800, 0, 0x1F}, 0xFFFF, Rgb(0xFF, 0, 0xFF)},
-        {"ten-bit masks", 32, 3, {0x3FF00000, 0x000FFC00, 0x000003FF}, 0x00080200, Rgb(0, 0x80, 0x80)},
+        {"ten-bit masks",
+         32,
+         3,
+         {0x3FF00000, 0x000FFC00, 0x000003FF},
+         0x00080200,
+         Rgb(0, 0x80, 0x80)},
         {"32 default drops alpha", 32, 0, {}, 0xAA123456, Rgb(0x12, 0x34, 0x56)},
         {"full-width mask", 32, 3, {0xFFFFFFFF, 0, 0}, 0x80000000, Rgb(0x80, 0, 0)},
     };
@@ -105,21 +113,23 @@ TEST(BmpReader, scales_each_mask_to_eight_bits)
         for (int i = 0; i < c.bits / 8; ++i)
             row.push_back(static_cast<std::uint8_t>(c.pixel >> (8 * i)));
         row.resize(4, 0);
-        const BmpLayout layout{.bitsPerPixel = c.bits, .compression = c.compression, .masks = c.masks};
-        EXPECT_EQ(Read(MakeBmpAround(1, 1, layout, row)), Picture(1, 1, {c.expected}, c.bits)) << c.name;
+        const BmpLayout layout {
+            .bitsPerPixel = c.bits, .compression = c.compression, .masks = c.masks};
+        EXPECT_EQ(Read(MakeBmpAround(1, 1, layout, row)), Picture(1, 1, {c.expected}, c.bits))
+            << c.name;
     }
 }
 
 TEST(BmpReader, index_past_the_colour_table_is_black)
 {
-    const BmpLayout layout{.bitsPerPixel = 8, .palette = kTwo, .colorsUsed = 2};
+    const BmpLayout layout {.bitsPerPixel = 8, .palette = kTwo, .colorsUsed = 2};
     EXPECT_EQ(Read(MakeBmpAround(4, 1, layout, {1, 0, 2, 255})),
               Picture(4, 1, {kTwo[1], kTwo[0], kBlack, kBlack}, 8));
 }
 
 // A 3 x 3 picture at 24 bits: rows of 9 bytes padded to 12.
 const Bitmap kNine = Picture(3, 3,
-                             {Rgb(1, 2, 3), Rgb(4, 5, 6), Rgb(7, 8, 9),  //
+                             {Rgb(1, 2, 3), Rgb(4, 5, 6), Rgb(7, 8, 9),           //
                               Rgb(10, 11, 12), Rgb(13, 14, 15), Rgb(16, 17, 18),  //
                               Rgb(19, 20, 21), Rgb(22, 23, 24), Rgb(25, 26, 27)},
                              24);
@@ -130,7 +140,7 @@ TEST(BmpReader, short_file_reads_the_bottom_rows_present)
     Bytes bytes = MakeBmp(kNine, {});
     bytes.resize(kHeaders + 12 + 5);  // the bottom row, then one whole pixel and a part
     const Bitmap expected = Picture(3, 3,
-                                    {kBlack, kBlack, kBlack,  //
+                                    {kBlack, kBlack, kBlack,           //
                                      Rgb(10, 11, 12), kBlack, kBlack,  //
                                      Rgb(19, 20, 21), Rgb(22, 23, 24), Rgb(25, 26, 27)},
                                     24);
@@ -143,7 +153,7 @@ TEST(BmpReader, short_top_down_file_reads_the_top_rows_present)
     bytes.resize(kHeaders + 12 + 3);
     const Bitmap expected = Picture(3, 3,
                                     {Rgb(1, 2, 3), Rgb(4, 5, 6), Rgb(7, 8, 9),  //
-                                     Rgb(10, 11, 12), kBlack, kBlack,  //
+                                     Rgb(10, 11, 12), kBlack, kBlack,           //
                                      kBlack, kBlack, kBlack},
                                     24);
     EXPECT_EQ(Read(bytes), expected);
@@ -186,9 +196,14 @@ TEST(BmpReader, run_length_escapes_and_clipping)
         {"rle8 delta", 1, {1, 1, 0, 2, 2, 1, 1, 0}, {k, k, k, a, b, k, k, k}},
         {"rle8 absolute with padding", 1, {0, 3, 1, 0, 1, 0, 1, 0}, {k, k, k, k, b, a, b, a}},
         {"rle8 run past the row is clipped", 1, {1, 0, 0, 0, 9, 1}, {b, b, b, b, a, k, k, k}},
-        {"rle8 absolute past the row is clipped", 1, {1, 0, 0, 0, 0, 6, 1, 1, 1, 1, 1, 1},
+        {"rle8 absolute past the row is clipped",
+         1,
+         {1, 0, 0, 0, 0, 6, 1, 1, 1, 1, 1, 1},
          {b, b, b, b, a, k, k, k}},
-        {"rle8 runs past the top are dropped", 1, {0, 0, 0, 0, 4, 1, 4, 1}, {k, k, k, k, k, k, k, k}},
+        {"rle8 runs past the top are dropped",
+         1,
+         {0, 0, 0, 0, 4, 1, 4, 1},
+         {k, k, k, k, k, k, k, k}},
         {"rle8 delta past the picture", 1, {0, 2, 255, 255, 4, 1}, {k, k, k, k, k, k, k, k}},
         {"rle8 absolute cut by the end of data", 1, {0, 5, 1, 0}, {k, k, k, k, b, a, k, k}},
         {"rle8 delta cut by the end of data", 1, {1, 1, 0, 2, 1}, {k, k, k, k, b, k, k, k}},
@@ -196,17 +211,21 @@ TEST(BmpReader, run_length_escapes_and_clipping)
         {"rle8 index past the table", 1, {2, 7, 1, 1}, {k, k, k, k, k, k, b, k}},
         {"rle4 alternating run", 2, {3, 0x10, 0, 0, 4, 0x01}, {a, b, a, b, b, a, b, k}},
         {"rle4 absolute odd count", 2, {0, 3, 0x10, 0x10}, {k, k, k, k, b, a, b, k}},
-        {"rle4 absolute padded", 2, {0, 5, 0x11, 0x01, 0x00, 0, 0, 0, 1, 0x11}, {b, k, k, k, b, b, a, b}},
+        {"rle4 absolute padded",
+         2,
+         {0, 5, 0x11, 0x01, 0x00, 0, 0, 0, 1, 0x11},
+         {b, k, k, k, b, b, a, b}},
         {"rle4 run past the row is clipped", 2, {1, 0x00, 0, 0, 7, 0x01}, {a, b, a, b, a, k, k, k}},
     };
     for (const RleCase& c : cases) {
-        const BmpLayout layout{
+        const BmpLayout layout {
             .bitsPerPixel = static_cast<std::uint16_t>(c.compression == 1 ? 8 : 4),
             .compression = c.compression,
             .palette = kTwo,
             .colorsUsed = 2,
         };
-        EXPECT_EQ(Read(MakeBmpAround(4, 2, layout, c.stream)), Picture(4, 2, c.expected, layout.bitsPerPixel))
+        EXPECT_EQ(Read(MakeBmpAround(4, 2, layout, c.stream)),
+                  Picture(4, 2, c.expected, layout.bitsPerPixel))
             << c.name;
     }
 }
@@ -237,8 +256,8 @@ TEST(BmpReader, rejects_malformed_files)
 {
     const std::vector<BadFile> cases = {
         {"valid 1 x 1 control",
-         {FILE_HEADER, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, NO_RESOLUTION,
-          0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 0},
+         {FILE_HEADER,   40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+          NO_RESOLUTION, 0,  0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 0},
          "no failure"},
         {"one byte", {'B'}, kReadError},
         {"ten bytes", {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0}, kReadError},
@@ -248,93 +267,104 @@ TEST(BmpReader, rejects_malformed_files)
         {"fourteen bytes of text", Text(14), kInvalid},
         {"file header only", {FILE_HEADER}, kReadError},
         {"info header size cut", {FILE_HEADER, 40, 0}, kReadError},
-        {"info header cut", {FILE_HEADER, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24}, kReadError},
+        {"info header cut",
+         {FILE_HEADER, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24},
+         kReadError},
         {"os2 header cut", {FILE_HEADER, 12, 0, 0, 0, 1, 0, 1, 0, 1}, kReadError},
-        {"header size past the file", {FILE_HEADER, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0}, kReadError},
+        {"header size past the file",
+         {FILE_HEADER, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0},
+         kReadError},
         {"header size too small", {FILE_HEADER, 8, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, kInvalid},
         {"colour table cut",
-         {FILE_HEADER, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, NO_RESOLUTION,
-          0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 0, 4, 5},
+         {FILE_HEADER,   40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+          NO_RESOLUTION, 0,  0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 0, 4, 5},
          kReadError},
-        {"os2 colour table cut", {FILE_HEADER, 12, 0, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0}, kReadError},
+        {"os2 colour table cut",
+         {FILE_HEADER, 12, 0, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0},
+         kReadError},
         {"colours used past the file",
-         {FILE_HEADER, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, NO_RESOLUTION,
-          0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 1, 2, 3, 0},
+         {FILE_HEADER, 40,   0,    0,    0, 1, 0, 0, 0, 1, 0, 0, 0,
+          1,           0,    24,   0,    0, 0, 0, 0, 0, 0, 0, 0, NO_RESOLUTION,
+          0xFF,        0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 1, 2, 3, 0},
          kReadError},
         {"masks cut",
-         {FILE_HEADER, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 16, 0, 3, 0, 0, 0, 0, 0, 0, 0, NO_RESOLUTION,
-          0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0xF8, 0, 0, 0xE0, 0x07},
+         {FILE_HEADER, 40, 0,  0, 0, 1, 0, 0, 0,    1,    0, 0, 0,
+          1,           0,  16, 0, 3, 0, 0, 0, 0,    0,    0, 0, NO_RESOLUTION,
+          0,           0,  0,  0, 0, 0, 0, 0, 0x00, 0xF8, 0, 0, 0xE0,
+          0x07},
          kReadError},
         {"100000 x 100000",
-         {FILE_HEADER, 40, 0, 0, 0, 0xA0, 0x86, 0x01, 0, 0xA0, 0x86, 0x01, 0, 1, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-          NO_RESOLUTION, 0, 0, 0, 0, 0, 0, 0, 0},
+         {FILE_HEADER, 40, 0,  0, 0, 0xA0, 0x86, 0x01, 0, 0xA0, 0x86, 0x01, 0,
+          1,           0,  24, 0, 0, 0,    0,    0,    0, 0,    0,    0,    NO_RESOLUTION,
+          0,           0,  0,  0, 0, 0,    0,    0},
          kInvalid},
         {"8193 x 8193, just past the cap",
-         {FILE_HEADER, 40, 0, 0, 0, 0x01, 0x20, 0, 0, 0x01, 0x20, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-          NO_RESOLUTION, 0, 0, 0, 0, 0, 0, 0, 0},
+         {FILE_HEADER, 40, 0, 0, 0, 0x01, 0x20,          0, 0, 0x01, 0x20, 0, 0, 1, 0, 1, 0, 0, 0,
+          0,           0,  0, 0, 0, 0,    NO_RESOLUTION, 0, 0, 0,    0,    0, 0, 0, 0},
          kInvalid},
         {"one row of 2^31 - 1",
-         {FILE_HEADER, 40, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F, 1, 0, 0, 0, 1, 0, 32, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-          NO_RESOLUTION, 0, 0, 0, 0, 0, 0, 0, 0},
+         {FILE_HEADER, 40, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F,          1, 0, 0, 0, 1, 0, 32, 0,
+          0,           0,  0, 0, 0, 0,    0,    0,    NO_RESOLUTION, 0, 0, 0, 0, 0, 0, 0,  0},
          kInvalid},
         {"negative width",
-         {FILE_HEADER, 40, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-          NO_RESOLUTION, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 0},
+         {FILE_HEADER, 40, 0, 0, 0, 0xFF, 0xFF,          0xFF, 0xFF, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0,
+          0,           0,  0, 0, 0, 0,    NO_RESOLUTION, 0,    0,    0, 0, 0, 0, 0, 0, 1,  2, 3, 0},
          kInvalid},
         {"zero width",
-         {FILE_HEADER, 40, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, NO_RESOLUTION, 0,
-          0, 0, 0, 0, 0, 0, 0},
+         {FILE_HEADER,   40, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+          NO_RESOLUTION, 0,  0, 0, 0, 0, 0, 0, 0},
          kInvalid},
         {"zero height",
-         {FILE_HEADER, 40, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, NO_RESOLUTION, 0,
-          0, 0, 0, 0, 0, 0, 0},
+         {FILE_HEADER,   40, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+          NO_RESOLUTION, 0,  0, 0, 0, 0, 0, 0, 0},
          kInvalid},
         {"height -2^31",
-         {FILE_HEADER, 40, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0x80, 1, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, NO_RESOLUTION,
-          0, 0, 0, 0, 0, 0, 0, 0},
+         {FILE_HEADER, 40, 0,  0, 0, 1, 0, 0, 0, 0, 0, 0, 0x80,
+          1,           0,  24, 0, 0, 0, 0, 0, 0, 0, 0, 0, NO_RESOLUTION,
+          0,           0,  0,  0, 0, 0, 0, 0},
          kInvalid},
         {"os2 zero width", {FILE_HEADER, 12, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0}, kInvalid},
         {"os2 zero height", {FILE_HEADER, 12, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0}, kInvalid},
         {"planes 2",
-         {FILE_HEADER, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 2, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, NO_RESOLUTION,
-          0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 0},
+         {FILE_HEADER,   40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 2, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+          NO_RESOLUTION, 0,  0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 0},
          kInvalid},
         {"planes 0",
-         {FILE_HEADER, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, NO_RESOLUTION,
-          0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 0},
+         {FILE_HEADER,   40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+          NO_RESOLUTION, 0,  0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 0},
          kInvalid},
         {"os2 planes 2", {FILE_HEADER, 12, 0, 0, 0, 1, 0, 1, 0, 2, 0, 24, 0, 1, 2, 3, 0}, kInvalid},
         {"unknown compression 4",
-         {FILE_HEADER, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 4, 0, 0, 0, 0, 0, 0, 0, NO_RESOLUTION,
-          0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 0},
+         {FILE_HEADER,   40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 4, 0, 0, 0, 0, 0, 0, 0,
+          NO_RESOLUTION, 0,  0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 0},
          kInvalid},
         {"bits per pixel 2",
-         {FILE_HEADER, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, NO_RESOLUTION,
-          0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 0},
+         {FILE_HEADER,   40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+          NO_RESOLUTION, 0,  0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 0},
          kInvalid},
         {"bits per pixel 0",
-         {FILE_HEADER, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, NO_RESOLUTION,
-          0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 0},
+         {FILE_HEADER,   40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+          NO_RESOLUTION, 0,  0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 0},
          kInvalid},
         {"rle8 at 4 bits",
-         {FILE_HEADER, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 4, 0, 1, 0, 0, 0, 0, 0, 0, 0, NO_RESOLUTION,
-          0, 0, 0, 0, 0, 0, 0, 0},
+         {FILE_HEADER,   40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 4, 0, 1, 0, 0, 0, 0, 0, 0, 0,
+          NO_RESOLUTION, 0,  0, 0, 0, 0, 0, 0, 0},
          kInvalid},
         {"rle4 at 8 bits",
-         {FILE_HEADER, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 8, 0, 2, 0, 0, 0, 0, 0, 0, 0, NO_RESOLUTION,
-          0, 0, 0, 0, 0, 0, 0, 0},
+         {FILE_HEADER,   40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 8, 0, 2, 0, 0, 0, 0, 0, 0, 0,
+          NO_RESOLUTION, 0,  0, 0, 0, 0, 0, 0, 0},
          kInvalid},
         {"bit fields at 24 bits",
-         {FILE_HEADER, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 3, 0, 0, 0, 0, 0, 0, 0, NO_RESOLUTION,
-          0, 0, 0, 0, 0, 0, 0, 0},
+         {FILE_HEADER,   40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 3, 0, 0, 0, 0, 0, 0, 0,
+          NO_RESOLUTION, 0,  0, 0, 0, 0, 0, 0, 0},
          kInvalid},
         {"top-down rle8",
-         {FILE_HEADER, 40, 0, 0, 0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 8, 0, 1, 0, 0, 0, 0, 0, 0, 0,
-          NO_RESOLUTION, 0, 0, 0, 0, 0, 0, 0, 0},
+         {FILE_HEADER, 40, 0, 0, 0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF,
+          1,           0,  8, 0, 1, 0, 0, 0, 0, 0,    0,    0,    NO_RESOLUTION,
+          0,           0,  0, 0, 0, 0, 0, 0},
          kInvalid},
     };
-    for (const BadFile& c : cases)
-        EXPECT_EQ(FailureOf(c.bytes), c.failure) << c.name;
+    for (const BadFile& c : cases) EXPECT_EQ(FailureOf(c.bytes), c.failure) << c.name;
 }
 
 // Files on disk, looked up by name from the working directory as the program does.
@@ -358,7 +388,8 @@ protected:
     static void Write(const std::string& name, const Bytes& bytes)
     {
         std::ofstream out(name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
     }
 
     static std::string LoadFailure(const std::string& name)
@@ -425,8 +456,7 @@ TEST_F(BmpFile, unreadable_file_cannot_be_opened)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(2);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
         ::_exit(LoadFailure("Tortue030.bmp") == expected ? 0 : 1);
     }
     int status = 0;
@@ -440,16 +470,15 @@ TEST_F(BmpFile, unreadable_file_cannot_be_opened)
 // Inputs on which the fuzzer once found a fault: each must now read or fail cleanly.
 TEST(BmpReader, fuzz_regressions_read_or_fail_cleanly)
 {
-    const std::filesystem::path dir = std::filesystem::path(RAVINELLE_ASSETS_DIR) / "../fuzz/regressions/bmp";
-    if (!std::filesystem::exists(dir))
-        return;
+    const std::filesystem::path dir =
+        std::filesystem::path(RAVINELLE_ASSETS_DIR) / "../fuzz/regressions/bmp";
+    if (!std::filesystem::exists(dir)) return;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         std::ifstream in(entry.path(), std::ios::binary);
         const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         try {
             Read(bytes);
-        } catch (const Exception&) {
-        }
+        } catch (const Exception&) { }
     }
 }
 

@@ -12,7 +12,8 @@
 
 namespace {
 
-TEST(MoveAllocations, RasterLinesAndMovesAllocateNothing) {
+TEST(MoveAllocations, RasterLinesAndMovesAllocateNothing)
+{
     Raster raster(665, 361);
     raster.MoveTo(332, 180);
     const std::size_t before = AllocationCount();
@@ -25,7 +26,8 @@ TEST(MoveAllocations, RasterLinesAndMovesAllocateNothing) {
     EXPECT_EQ(raster.Image().At(0, 0), kBlack);  // the lines were drawn
 }
 
-TEST(MoveAllocations, TurtleMovesAllocateNothing) {
+TEST(MoveAllocations, TurtleMovesAllocateNothing)
+{
     Turtle turtle;
     turtle.Cap = 45;
     const std::size_t before = AllocationCount();
@@ -40,16 +42,18 @@ TEST(MoveAllocations, TurtleMovesAllocateNothing) {
 
 // The whole command, labels included, as long as the typed line fits in a string's own buffer
 // (the command line hands the interpreter a copy of its text).
-TEST(MoveAllocations, MoveCommandsAllocateNothing) {
+TEST(MoveAllocations, MoveCommandsAllocateNothing)
+{
     Turtle turtle;
     Raster raster(665, 361);
     SpriteModel sprite;
     PlainCommandLine edit;
     PlainLabel labelCap, labelX, labelY, labelCrayon;
-    InterpreterTargets targets{edit, labelCap, labelX, labelY, labelCrayon, raster, sprite};
+    InterpreterTargets targets {edit, labelCap, labelX, labelY, labelCrayon, raster, sprite};
     raster.MoveTo(332, 180);
 
-    for (const char* line : {"AV 10", "re 2147483647", "AV -2147483648", "LC", "AV $7FFFFFFF", "BC", "AV 0"}) {
+    for (const char* line :
+         {"AV 10", "re 2147483647", "AV -2147483648", "LC", "AV $7FFFFFFF", "BC", "AV 0"}) {
         edit.text = line;
         const std::size_t before = AllocationCount();
         InterpreteLigne(turtle, targets);

@@ -22,12 +22,14 @@ struct Line {
     std::int32_t x0, y0, x1, y1;
 };
 
-std::string Describe(const Line& l) {
-    return "(" + std::to_string(l.x0) + "," + std::to_string(l.y0) + ") -> (" + std::to_string(l.x1) +
-           "," + std::to_string(l.y1) + ")";
+std::string Describe(const Line& l)
+{
+    return "(" + std::to_string(l.x0) + "," + std::to_string(l.y0) + ") -> (" + std::to_string(l.x1)
+           + "," + std::to_string(l.y1) + ")";
 }
 
-Bitmap WhitePicture(std::int32_t w, std::int32_t h) {
+Bitmap WhitePicture(std::int32_t w, std::int32_t h)
+{
     Bitmap b;
     b.width = w;
     b.height = h;
@@ -35,22 +37,25 @@ Bitmap WhitePicture(std::int32_t w, std::int32_t h) {
     return b;
 }
 
-int CountBlack(const Bitmap& b) {
+int CountBlack(const Bitmap& b)
+{
     int n = 0;
     for (Color c : b.pixels) n += c == kBlack;
     return n;
 }
 
-Bitmap Drawn(std::int32_t w, std::int32_t h, const Line& l) {
+Bitmap Drawn(std::int32_t w, std::int32_t h, const Line& l)
+{
     Raster r(w, h);
     r.MoveTo(l.x0, l.y0);
     r.LineTo(l.x1, l.y1);
-    EXPECT_EQ(r.CurrentPoint(), (Point{l.x1, l.y1}));
+    EXPECT_EQ(r.CurrentPoint(), (Point {l.x1, l.y1}));
     return r.Image();
 }
 
 // Random lines of the kinds that matter for clipping, for a w x h raster.
-std::vector<Line> RandomLines(std::int32_t w, std::int32_t h, std::uint64_t seed, int perKind) {
+std::vector<Line> RandomLines(std::int32_t w, std::int32_t h, std::uint64_t seed, int perKind)
+{
     std::mt19937_64 rng(seed);
     auto in = [&](std::int64_t lo, std::int64_t hi) {
         return static_cast<std::int32_t>(std::uniform_int_distribution<std::int64_t>(lo, hi)(rng));
@@ -86,20 +91,22 @@ class RasterLines : public testing::TestWithParam<RasterSize> {
 protected:
     void SetUp() override { expected_ = WhitePicture(GetParam().w, GetParam().h); }
 
-    void ExpectDrawnAsExpected(const Line& l) {
+    void ExpectDrawnAsExpected(const Line& l)
+    {
         raster_.MoveTo(l.x0, l.y0);
         raster_.LineTo(l.x1, l.y1);
-        EXPECT_EQ(raster_.CurrentPoint(), (Point{l.x1, l.y1}));
+        EXPECT_EQ(raster_.CurrentPoint(), (Point {l.x1, l.y1}));
         ASSERT_EQ(raster_.Image(), expected_) << Describe(l);
         raster_.Clear();
         std::fill(expected_.pixels.begin(), expected_.pixels.end(), kWhite);
     }
 
-    Raster raster_{GetParam().w, GetParam().h};
+    Raster raster_ {GetParam().w, GetParam().h};
     Bitmap expected_;
 };
 
-TEST_P(RasterLines, RandomLinesMatchTheClosedFormPixelForPixel) {
+TEST_P(RasterLines, RandomLinesMatchTheClosedFormPixelForPixel)
+{
     const auto [w, h] = GetParam();
     for (const Line& l : RandomLines(w, h, 20240601u + w * 7919u + h, 600)) {
         ClosedFormLine(expected_, l.x0, l.y0, l.x1, l.y1, kBlack);
@@ -107,12 +114,14 @@ TEST_P(RasterLines, RandomLinesMatchTheClosedFormPixelForPixel) {
     }
 }
 
-TEST_P(RasterLines, LinesOfUpToMillionsOfStepsMatchTheBresenhamLoop) {
+TEST_P(RasterLines, LinesOfUpToMillionsOfStepsMatchTheBresenhamLoop)
+{
     const std::int32_t w = GetParam().w;
     const std::int32_t h = GetParam().h;  // plain variables: the lambda below captures them
     std::vector<Line> lines;
     for (const Line& l : RandomLines(w, h, 77u + w + h, 600)) {
-        const std::int64_t len = std::max(std::llabs(std::int64_t{l.x1} - l.x0), std::llabs(std::int64_t{l.y1} - l.y0));
+        const std::int64_t len = std::max(std::llabs(std::int64_t {l.x1} - l.x0),
+                                          std::llabs(std::int64_t {l.y1} - l.y0));
         if (len <= 100000) lines.push_back(l);
     }
     // A few long ones: both ends millions of pixels away, through the raster.
@@ -133,21 +142,24 @@ TEST_P(RasterLines, LinesOfUpToMillionsOfStepsMatchTheBresenhamLoop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RasterLines,
-                         testing::Values(RasterSize{kW, kH}, RasterSize{13, 7}, RasterSize{5, 9},
-                                         RasterSize{1, 1}),
+                         testing::Values(RasterSize {kW, kH}, RasterSize {13, 7}, RasterSize {5, 9},
+                                         RasterSize {1, 1}),
                          [](const auto& info) {
-                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                             return std::to_string(info.param.w) + "x"
+                                    + std::to_string(info.param.h);
                          });
 
-TEST(Raster, StartsWhiteWithTheCurrentPointAtZero) {
+TEST(Raster, StartsWhiteWithTheCurrentPointAtZero)
+{
     Raster r(kW, kH);
     EXPECT_EQ(r.Width(), kW);
     EXPECT_EQ(r.Height(), kH);
-    EXPECT_EQ(r.CurrentPoint(), (Point{0, 0}));
+    EXPECT_EQ(r.CurrentPoint(), (Point {0, 0}));
     EXPECT_EQ(r.Image(), WhitePicture(kW, kH));
 }
 
-TEST(Raster, VerticalLinesChainWithoutGapAndDropWhatIsOutside) {
+TEST(Raster, VerticalLinesChainWithoutGapAndDropWhatIsOutside)
+{
     Raster r(kW, kH);
     r.MoveTo(332, 180);
     r.LineTo(332, 80);
@@ -159,7 +171,7 @@ TEST(Raster, VerticalLinesChainWithoutGapAndDropWhatIsOutside) {
     for (int y = 0; y < kH; ++y)
         EXPECT_EQ(r.Image().At(332, y), y <= 180 ? kBlack : kWhite) << "row " << y;
     EXPECT_EQ(CountBlack(r.Image()), 181);
-    EXPECT_EQ(r.CurrentPoint(), (Point{332, -20}));
+    EXPECT_EQ(r.CurrentPoint(), (Point {332, -20}));
 }
 
 struct FarLine {
@@ -168,16 +180,21 @@ struct FarLine {
     std::vector<Point> lit;  // every black pixel, in any order
 };
 
-std::vector<Point> PixelRun(std::int32_t x0, std::int32_t y0, std::int32_t dx, std::int32_t dy, int n) {
+std::vector<Point> PixelRun(std::int32_t x0, std::int32_t y0, std::int32_t dx, std::int32_t dy,
+                            int n)
+{
     std::vector<Point> points;
     for (int i = 0; i < n; ++i) points.push_back({x0 + dx * i, y0 + dy * i});
     return points;
 }
 
-TEST(Raster, LinesBetweenFarPointsLightOnlyTheirVisiblePart) {
+TEST(Raster, LinesBetweenFarPointsLightOnlyTheirVisiblePart)
+{
     const std::vector<FarLine> cases = {
         // A move of 2147483647 at heading 45 from the centre: 1518500249 right and up.
-        {"diagonal from the centre", {332, 180, 332 + 1518500249, 180 - 1518500249}, PixelRun(332, 180, 1, -1, 181)},
+        {"diagonal from the centre",
+         {332, 180, 332 + 1518500249, 180 - 1518500249},
+         PixelRun(332, 180, 1, -1, 181)},
         {"corner to corner of the plane", {kMin, kMin, kMax, kMax}, PixelRun(0, 0, 1, 1, 361)},
         {"across the plane on row 180", {kMin, 180, kMax, 180}, PixelRun(0, 180, 1, 0, kW)},
         {"right to left on row 0", {kMax, 0, kMin, 0}, PixelRun(kW - 1, 0, -1, 0, kW)},
@@ -192,20 +209,22 @@ TEST(Raster, LinesBetweenFarPointsLightOnlyTheirVisiblePart) {
     }
 }
 
-TEST(Raster, LineToTheCurrentPointLightsNothing) {
+TEST(Raster, LineToTheCurrentPointLightsNothing)
+{
     Raster r(kW, kH);
     r.MoveTo(10, 20);
     r.LineTo(10, 20);
     EXPECT_EQ(CountBlack(r.Image()), 0);
-    EXPECT_EQ(r.CurrentPoint(), (Point{10, 20}));
+    EXPECT_EQ(r.CurrentPoint(), (Point {10, 20}));
 }
 
-TEST(Raster, LineWhollyOutsideMovesTheCurrentPointOnly) {
+TEST(Raster, LineWhollyOutsideMovesTheCurrentPointOnly)
+{
     Raster r(kW, kH);
     r.MoveTo(-100, -100);
     r.LineTo(-50, -300);
     EXPECT_EQ(CountBlack(r.Image()), 0);
-    EXPECT_EQ(r.CurrentPoint(), (Point{-50, -300}));
+    EXPECT_EQ(r.CurrentPoint(), (Point {-50, -300}));
 
     r.LineTo(50, 100);  // back in: only the part inside, from the start at (-50, -300)
     Bitmap expected = WhitePicture(kW, kH);
@@ -214,7 +233,8 @@ TEST(Raster, LineWhollyOutsideMovesTheCurrentPointOnly) {
     EXPECT_GT(CountBlack(expected), 0);
 }
 
-TEST(Raster, DrawingOverBlackLeavesItBlack) {
+TEST(Raster, DrawingOverBlackLeavesItBlack)
+{
     Raster r(kW, kH);
     r.MoveTo(0, 180);
     r.LineTo(kW, 180);
@@ -226,7 +246,8 @@ TEST(Raster, DrawingOverBlackLeavesItBlack) {
     EXPECT_EQ(CountBlack(r.Image()), kW + kH - 1);
 }
 
-TEST(Raster, ClearWhitensEverythingAndKeepsTheCurrentPoint) {
+TEST(Raster, ClearWhitensEverythingAndKeepsTheCurrentPoint)
+{
     Raster r(kW, kH);
     r.MoveTo(0, 0);
     r.LineTo(600, 300);
@@ -234,10 +255,11 @@ TEST(Raster, ClearWhitensEverythingAndKeepsTheCurrentPoint) {
     ASSERT_GT(CountBlack(r.Image()), 0);
     r.Clear();
     EXPECT_EQ(r.Image(), WhitePicture(kW, kH));
-    EXPECT_EQ(r.CurrentPoint(), (Point{600, 300}));
+    EXPECT_EQ(r.CurrentPoint(), (Point {600, 300}));
 }
 
-TEST(Raster, SetPixelChangesOnlyPixelsInsideAndNotTheCurrentPoint) {
+TEST(Raster, SetPixelChangesOnlyPixelsInsideAndNotTheCurrentPoint)
+{
     Raster r(kW, kH);
     r.MoveTo(7, 8);
     const std::vector<Point> outside = {{kW, 0}, {0, kH}, {-1, 0}, {0, -1}, {kW, kH}, {kMin, kMax}};
@@ -251,10 +273,11 @@ TEST(Raster, SetPixelChangesOnlyPixelsInsideAndNotTheCurrentPoint) {
     EXPECT_EQ(CountBlack(r.Image()), 2);
     r.SetPixel(0, 0, kWhite);
     EXPECT_EQ(r.Image().At(0, 0), kWhite);
-    EXPECT_EQ(r.CurrentPoint(), (Point{7, 8}));
+    EXPECT_EQ(r.CurrentPoint(), (Point {7, 8}));
 }
 
-TEST(Raster, EveryOperationButMoveToRequestsARepaint) {
+TEST(Raster, EveryOperationButMoveToRequestsARepaint)
+{
     Raster r(kW, kH);
     r.MoveTo(1, 1);  // no listener yet: nothing to call, nothing breaks
     r.LineTo(2, 2);

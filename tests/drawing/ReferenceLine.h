@@ -11,8 +11,9 @@
 
 // The textbook integer Bresenham loop on an unbounded plane, every pixel handed to plot(x, y).
 // Cost grows with the line's length: use it only for lines of a few million steps at most.
-template <class Plot>
-void BruteForceLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, Plot plot) {
+template<class Plot>
+void BruteForceLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, Plot plot)
+{
     const std::int64_t adx = std::llabs(x1 - x0);
     const std::int64_t ady = std::llabs(y1 - y0);
     const std::int64_t sx = x1 < x0 ? -1 : 1;
@@ -44,7 +45,8 @@ void BruteForceLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int6
 // round(i * minorLength / steps), halves up. Only the steps whose major coordinate falls inside
 // the picture are evaluated, so any length costs the same.
 inline void ClosedFormLine(Bitmap& picture, std::int64_t x0, std::int64_t y0, std::int64_t x1,
-                           std::int64_t y1, Color color) {
+                           std::int64_t y1, Color color)
+{
     const std::int64_t dx = x1 - x0;
     const std::int64_t dy = y1 - y0;
     const bool xMajor = std::llabs(dx) >= std::llabs(dy);
@@ -58,10 +60,10 @@ inline void ClosedFormLine(Bitmap& picture, std::int64_t x0, std::int64_t y0, st
     for (std::int64_t major = 0; major < majorSize; ++major) {
         const std::int64_t i = (major - majorStart) * majorSign;
         if (i < 0 || i >= steps) continue;
-        const __int128 offset = (__int128{2} * i * minorLen + steps) / (__int128{2} * steps);
+        const __int128 offset = (__int128 {2} * i * minorLen + steps) / (__int128 {2} * steps);
         const __int128 minor = minorStart + minorSign * offset;
-        const __int128 x = xMajor ? __int128{major} : minor;
-        const __int128 y = xMajor ? minor : __int128{major};
+        const __int128 x = xMajor ? __int128 {major} : minor;
+        const __int128 y = xMajor ? minor : __int128 {major};
         if (x >= 0 && x < picture.width && y >= 0 && y < picture.height)
             picture.At(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)) = color;
     }

@@ -19,7 +19,8 @@ namespace {
 constexpr Color kRed = 0xFFFF0000u;
 constexpr Color kGreen = 0xFF00FF00u;
 
-Bitmap Filled(std::int32_t w, std::int32_t h, Color c) {
+Bitmap Filled(std::int32_t w, std::int32_t h, Color c)
+{
     Bitmap b;
     b.width = w;
     b.height = h;
@@ -29,13 +30,15 @@ Bitmap Filled(std::int32_t w, std::int32_t h, Color c) {
 
 // ---- The built-in picture
 
-std::string BlackColumns(const Bitmap& b, std::int32_t row) {
+std::string BlackColumns(const Bitmap& b, std::int32_t row)
+{
     std::string s;
     for (std::int32_t x = 0; x < b.width; ++x) s += b.At(x, row) == kBlack ? '#' : '.';
     return s;
 }
 
-TEST(BuiltInTurtle, IsA27By27BlackTurtleOnWhite) {
+TEST(BuiltInTurtle, IsA27By27BlackTurtleOnWhite)
+{
     const Bitmap& t = BuiltInTurtle();
     ASSERT_EQ(t.width, 27);
     ASSERT_EQ(t.height, 27);
@@ -52,14 +55,18 @@ TEST(BuiltInTurtle, IsA27By27BlackTurtleOnWhite) {
     EXPECT_EQ(t.At(0, 26), kWhite);
 }
 
-TEST(BuiltInTurtle, IsMirrorSymmetricBetweenColumns13And14) {
+TEST(BuiltInTurtle, IsMirrorSymmetricBetweenColumns13And14)
+{
     const Bitmap& t = BuiltInTurtle();
     for (std::int32_t y = 0; y < 27; ++y)
-        for (std::int32_t x = 1; x < 27; ++x) EXPECT_EQ(t.At(x, y), t.At(27 - x, y)) << x << "," << y;
-    for (std::int32_t y = 0; y < 27; ++y) EXPECT_EQ(t.At(0, y), kWhite) << y;  // column 0 has no twin
+        for (std::int32_t x = 1; x < 27; ++x)
+            EXPECT_EQ(t.At(x, y), t.At(27 - x, y)) << x << "," << y;
+    for (std::int32_t y = 0; y < 27; ++y)
+        EXPECT_EQ(t.At(0, y), kWhite) << y;  // column 0 has no twin
 }
 
-TEST(BuiltInTurtle, RowsShowHeadLegsShellAndTail) {
+TEST(BuiltInTurtle, RowsShowHeadLegsShellAndTail)
+{
     const Bitmap& t = BuiltInTurtle();
     struct Row {
         std::int32_t row;
@@ -86,24 +93,30 @@ TEST(BuiltInTurtle, RowsShowHeadLegsShellAndTail) {
 // Each test runs in a fresh, empty working directory of its own.
 class SpriteModelTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         saved_ = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "ravinelle-sprite-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "ravinelle-sprite-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         std::filesystem::current_path(dir_);
         sprite_.changed = [this] { ++changes_; };
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         std::filesystem::current_path(saved_);
         std::filesystem::remove_all(dir_);
     }
-    static void WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    static void WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes)
+    {
         std::ofstream f(name, std::ios::binary);
-        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        f.write(reinterpret_cast<const char*>(bytes.data()),
+                static_cast<std::streamsize>(bytes.size()));
     }
     // The sprite must look exactly as before a failed load.
-    void ExpectUnchanged(const Bitmap& picture, Color transparent) {
+    void ExpectUnchanged(const Bitmap& picture, Color transparent)
+    {
         EXPECT_EQ(sprite_.Picture(), picture);
         EXPECT_EQ(sprite_.TransparentColor(), transparent);
         EXPECT_EQ(sprite_.Width(), picture.width);
@@ -117,7 +130,8 @@ protected:
     int changes_ = 0;
 };
 
-TEST_F(SpriteModelTest, StartsWithTheBuiltInTurtleVisibleAt336And168) {
+TEST_F(SpriteModelTest, StartsWithTheBuiltInTurtleVisibleAt336And168)
+{
     EXPECT_EQ(sprite_.Left(), 336);
     EXPECT_EQ(sprite_.Top(), 168);
     EXPECT_EQ(sprite_.Width(), 27);
@@ -127,7 +141,8 @@ TEST_F(SpriteModelTest, StartsWithTheBuiltInTurtleVisibleAt336And168) {
     EXPECT_EQ(sprite_.TransparentColor(), kWhite);
 }
 
-TEST_F(SpriteModelTest, PositionAndVisibilityNotifyOnlyWhenTheyChange) {
+TEST_F(SpriteModelTest, PositionAndVisibilityNotifyOnlyWhenTheyChange)
+{
     struct Step {
         const char* name;
         void (*run)(SpriteModel&);
@@ -155,7 +170,8 @@ TEST_F(SpriteModelTest, PositionAndVisibilityNotifyOnlyWhenTheyChange) {
     EXPECT_EQ(sprite_.Picture(), BuiltInTurtle());
 }
 
-TEST_F(SpriteModelTest, WorksWithoutAListener) {
+TEST_F(SpriteModelTest, WorksWithoutAListener)
+{
     sprite_.changed = nullptr;
     sprite_.SetLeft(1);
     sprite_.SetVisible(false);
@@ -164,7 +180,8 @@ TEST_F(SpriteModelTest, WorksWithoutAListener) {
     EXPECT_EQ(sprite_.Width(), 2);
 }
 
-TEST_F(SpriteModelTest, LoadTakesSizeAndBottomLeftColourAndKeepsTheTopLeftCorner) {
+TEST_F(SpriteModelTest, LoadTakesSizeAndBottomLeftColourAndKeepsTheTopLeftCorner)
+{
     Bitmap picture = Filled(5, 3, kGreen);
     picture.At(0, 2) = kRed;  // bottom-left
     picture.At(0, 0) = kBlack;
@@ -183,7 +200,8 @@ TEST_F(SpriteModelTest, LoadTakesSizeAndBottomLeftColourAndKeepsTheTopLeftCorner
     EXPECT_EQ(sprite_.TransparentColor(), kRed);
 }
 
-TEST_F(SpriteModelTest, BlackBottomLeftMakesBlackTransparent) {
+TEST_F(SpriteModelTest, BlackBottomLeftMakesBlackTransparent)
+{
     Bitmap picture = BuiltInTurtle();
     picture.At(0, 26) = kBlack;
     WriteFile("Tortue000.bmp", WriteBmp24(picture));
@@ -191,15 +209,18 @@ TEST_F(SpriteModelTest, BlackBottomLeftMakesBlackTransparent) {
     EXPECT_EQ(sprite_.TransparentColor(), kBlack);
 }
 
-TEST_F(SpriteModelTest, OneBitPictureIsTransparentInWhiteWhateverItsCorner) {
+TEST_F(SpriteModelTest, OneBitPictureIsTransparentInWhiteWhateverItsCorner)
+{
     // 2 x 2, 1 bit, palette {black, white}; the bottom row (stored first) is black, white.
     const std::vector<std::uint8_t> bmp = {
-        'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0,                   // file header
-        40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0,      // 2 x 2, 1 plane, 1 bit
-        8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,       // image size 8
-        0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0,                                  // black, white
-        0x40, 0, 0, 0,                                                    // bottom row: 0, 1
-        0xC0, 0, 0, 0,                                                    // top row: 1, 1
+        'B',  'M', 70, 0, 0,    0,    0,    0, 0, 0, 62, 0, 0, 0,  // file header
+        40,   0,   0,  0, 2,    0,    0,    0, 2, 0, 0,  0, 1, 0,
+        1,    0,   0,  0, 0,    0,  // 2 x 2, 1 plane, 1 bit
+        8,    0,   0,  0, 0,    0,    0,    0, 0, 0, 0,  0, 0, 0,
+        0,    0,   0,  0, 0,    0,              // image size 8
+        0,    0,   0,  0, 0xFF, 0xFF, 0xFF, 0,  // black, white
+        0x40, 0,   0,  0,                       // bottom row: 0, 1
+        0xC0, 0,   0,  0,                       // top row: 1, 1
     };
     WriteFile("one.bmp", bmp);
     sprite_.LoadFromFile("one.bmp");
@@ -208,7 +229,8 @@ TEST_F(SpriteModelTest, OneBitPictureIsTransparentInWhiteWhateverItsCorner) {
     EXPECT_EQ(sprite_.TransparentColor(), kWhite);
 }
 
-TEST_F(SpriteModelTest, ExtensionIsCaseBlind) {
+TEST_F(SpriteModelTest, ExtensionIsCaseBlind)
+{
     for (const char* name : {"up.BMP", "up.Bmp", "x.y.bmp"}) {
         WriteFile(name, WriteBmp24(Filled(3, 4, kRed)));
         SpriteModel sprite;
@@ -218,7 +240,8 @@ TEST_F(SpriteModelTest, ExtensionIsCaseBlind) {
     }
 }
 
-TEST_F(SpriteModelTest, FailedLoadsKeepTheOldPicture) {
+TEST_F(SpriteModelTest, FailedLoadsKeepTheOldPicture)
+{
     WriteFile("good.bmp", WriteBmp24(Filled(4, 4, kRed)));
     sprite_.LoadFromFile("good.bmp");
     const Bitmap old = sprite_.Picture();
@@ -253,7 +276,8 @@ TEST_F(SpriteModelTest, FailedLoadsKeepTheOldPicture) {
     }
 }
 
-TEST_F(SpriteModelTest, EveryLoadReadsTheFileAnew) {
+TEST_F(SpriteModelTest, EveryLoadReadsTheFileAnew)
+{
     WriteFile("Tortue000.bmp", WriteBmp24(Filled(2, 2, kRed)));
     sprite_.LoadFromFile("Tortue000.bmp");
     EXPECT_EQ(sprite_.TransparentColor(), kRed);
@@ -266,7 +290,8 @@ TEST_F(SpriteModelTest, EveryLoadReadsTheFileAnew) {
     EXPECT_EQ(changes_, 2);
 }
 
-TEST_F(SpriteModelTest, EmptyFileGivesAnEmptyPictureWithoutTransparentColour) {
+TEST_F(SpriteModelTest, EmptyFileGivesAnEmptyPictureWithoutTransparentColour)
+{
     WriteFile("Tortue000.bmp", {});
     sprite_.LoadFromFile("Tortue000.bmp");
     EXPECT_EQ(changes_, 1);

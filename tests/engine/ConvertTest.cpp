@@ -15,9 +15,12 @@ struct ConvertCase {
     std::optional<std::int32_t> value;  // empty: the conversion fails
 };
 
-void PrintTo(const ConvertCase& c, std::ostream* os) { *os << "'" << c.text << "'"; }
+void PrintTo(const ConvertCase& c, std::ostream* os)
+{
+    *os << "'" << c.text << "'";
+}
 
-class StrToIntTest : public testing::TestWithParam<ConvertCase> {};
+class StrToIntTest : public testing::TestWithParam<ConvertCase> { };
 
 TEST_P(StrToIntTest, ConvertsOrFailsQuotingTheText)
 {

@@ -32,8 +32,7 @@ public:
     {
         try {
             Run(line);
-        } catch (const Exception&) {
-        }
+        } catch (const Exception&) { }
     }
 
     Turtle turtle;
@@ -51,21 +50,37 @@ struct CommandCase {
     bool pen = true;
 };
 
-void PrintTo(const CommandCase& c, std::ostream* os) { *os << "'" << c.line << "'"; }
+void PrintTo(const CommandCase& c, std::ostream* os)
+{
+    *os << "'" << c.line << "'";
+}
 
 const Ops kUnknown = {"edit.Text()", "edit.SetText(Commande non reconnue)", "edit.SetSelStart(0)",
                       "edit.Text()", "edit.SetSelLength(21)"};
 
-const Ops kHome = {"edit.Text()",          "sprite.SetLeft(332)",          "sprite.SetTop(180)",
-                   "surface.MoveTo(332,180)", "sprite.Load(Tortue000.bmp)", "labelCap.SetCaption(Cap: 0)",
-                   "labelX.SetCaption(X: 0)", "labelY.SetCaption(Y: 0)",     "edit.SetText()"};
+const Ops kHome = {"edit.Text()",
+                   "sprite.SetLeft(332)",
+                   "sprite.SetTop(180)",
+                   "surface.MoveTo(332,180)",
+                   "sprite.Load(Tortue000.bmp)",
+                   "labelCap.SetCaption(Cap: 0)",
+                   "labelX.SetCaption(X: 0)",
+                   "labelY.SetCaption(Y: 0)",
+                   "edit.SetText()"};
 
-const Ops kClear = {"edit.Text()",          "sprite.SetLeft(332)",        "sprite.SetTop(180)",
-                    "surface.MoveTo(332,180)", "surface.Clear()",          "sprite.Load(Tortue000.bmp)",
-                    "labelCap.SetCaption(Cap: 0)", "labelX.SetCaption(X: 0)", "labelY.SetCaption(Y: 0)",
+const Ops kClear = {"edit.Text()",
+                    "sprite.SetLeft(332)",
+                    "sprite.SetTop(180)",
+                    "surface.MoveTo(332,180)",
+                    "surface.Clear()",
+                    "sprite.Load(Tortue000.bmp)",
+                    "labelCap.SetCaption(Cap: 0)",
+                    "labelX.SetCaption(X: 0)",
+                    "labelY.SetCaption(Y: 0)",
                     "edit.SetText()"};
 
-Ops MoveOps(const std::string& draw, std::int32_t left, std::int32_t top, std::int32_t x, std::int32_t y)
+Ops MoveOps(const std::string& draw, std::int32_t left, std::int32_t top, std::int32_t x,
+            std::int32_t y)
 {
     return {"edit.Text()",
             draw,
@@ -78,8 +93,8 @@ Ops MoveOps(const std::string& draw, std::int32_t left, std::int32_t top, std::i
 
 Ops TurnOps(std::int32_t cap, const std::string& picture)
 {
-    return {"edit.Text()", "labelCap.SetCaption(Cap: " + std::to_string(cap) + ")", "sprite.Load(" + picture + ")",
-            "edit.SetText()"};
+    return {"edit.Text()", "labelCap.SetCaption(Cap: " + std::to_string(cap) + ")",
+            "sprite.Load(" + picture + ")", "edit.SetText()"};
 }
 
 const Ops kPenDown = {"edit.Text()", "labelCrayon.SetCaption(Crayon baiss\xE9)", "edit.SetText()"};
@@ -99,21 +114,63 @@ const CommandCase kCommandCases[] = {
     {"AvMixedCase", {}, "Av 100", MoveOps("surface.LineTo(332,80)", 325, 73, 0, 100), 0, 0, 100},
     {"Re", {}, "RE 100", MoveOps("surface.LineTo(332,280)", 325, 273, 0, -100), 0, 0, -100},
     {"AvNegative", {}, "AV -10", MoveOps("surface.LineTo(332,190)", 325, 183, 0, -10), 0, 0, -10},
-    {"AvAfterTurn", {"DR 90"}, "AV 100", MoveOps("surface.LineTo(432,180)", 425, 173, 100, 0), 90, 100, 0},
-    {"AvPenUp", {"LC"}, "AV 50", MoveOps("surface.MoveTo(332,130)", 325, 123, 0, 50), 0, 0, 50, false},
-    {"AvFromElsewhere", {"GA 90", "AV 50", "DR 90", "RE 20"}, "AV 0",
-     MoveOps("surface.LineTo(282,200)", 275, 193, -50, -20), 0, -50, -20},
-    {"AvZeroAfterOrigine", {"AV 10", "ORIGINE"}, "AV 0", MoveOps("surface.LineTo(332,180)", 325, 173, 0, 0)},
-    {"AvThirdCharacterDropped", {}, "AV,10", MoveOps("surface.LineTo(332,170)", 325, 163, 0, 10), 0, 0, 10},
+    {"AvAfterTurn",
+     {"DR 90"},
+     "AV 100",
+     MoveOps("surface.LineTo(432,180)", 425, 173, 100, 0),
+     90,
+     100,
+     0},
+    {"AvPenUp",
+     {"LC"},
+     "AV 50",
+     MoveOps("surface.MoveTo(332,130)", 325, 123, 0, 50),
+     0,
+     0,
+     50,
+     false},
+    {"AvFromElsewhere",
+     {"GA 90", "AV 50", "DR 90", "RE 20"},
+     "AV 0",
+     MoveOps("surface.LineTo(282,200)", 275, 193, -50, -20),
+     0,
+     -50,
+     -20},
+    {"AvZeroAfterOrigine",
+     {"AV 10", "ORIGINE"},
+     "AV 0",
+     MoveOps("surface.LineTo(332,180)", 325, 173, 0, 0)},
+    {"AvThirdCharacterDropped",
+     {},
+     "AV,10",
+     MoveOps("surface.LineTo(332,170)", 325, 163, 0, 10),
+     0,
+     0,
+     10},
     {"AvNoBlankMovesByZero", {}, "AV100", MoveOps("surface.LineTo(332,180)", 325, 173, 0, 0)},
     {"AvTwoBlanks", {}, "AV  10", MoveOps("surface.LineTo(332,170)", 325, 163, 0, 10), 0, 0, 10},
     {"AvHex", {}, "av 0x1f", MoveOps("surface.LineTo(332,149)", 325, 142, 0, 31), 0, 0, 31},
-    {"AvLargest", {}, "AV 2147483647", MoveOps("surface.LineTo(332,-2147483467)", 325, -2147483474, 0, 2147483647),
-     0, 0, 2147483647},
-    {"AvLowest", {}, "AV -2147483648",
-     MoveOps("surface.LineTo(332,-2147483468)", 325, -2147483475, 0, INT32_MIN), 0, 0, INT32_MIN},
-    {"AvWrapsPastTheEnd", {"DR 90", "AV 2147483647"}, "AV 10",
-     MoveOps("surface.LineTo(-2147483307,180)", -2147483314, 173, -2147483639, 0), 90, -2147483639, 0},
+    {"AvLargest",
+     {},
+     "AV 2147483647",
+     MoveOps("surface.LineTo(332,-2147483467)", 325, -2147483474, 0, 2147483647),
+     0,
+     0,
+     2147483647},
+    {"AvLowest",
+     {},
+     "AV -2147483648",
+     MoveOps("surface.LineTo(332,-2147483468)", 325, -2147483475, 0, INT32_MIN),
+     0,
+     0,
+     INT32_MIN},
+    {"AvWrapsPastTheEnd",
+     {"DR 90", "AV 2147483647"},
+     "AV 10",
+     MoveOps("surface.LineTo(-2147483307,180)", -2147483314, 173, -2147483639, 0),
+     90,
+     -2147483639,
+     0},
 
     {"Dr", {}, "DR 90", TurnOps(90, "Tortue090.bmp"), 90},
     {"Ga", {}, "GA 90", TurnOps(270, "Tortue270.bmp"), 270},
@@ -148,18 +205,21 @@ const CommandCase kCommandCases[] = {
     {"VgTrailingBlank", {}, "VG ", kUnknown},
     {"VgLeadingBlank", {}, " VG", kUnknown},
     {"VgFollowedByMore", {}, "VGA", kUnknown},
-    {"AccentedLetter", {}, "\xE9" "AV", kUnknown},
+    {"AccentedLetter",
+     {},
+     "\xE9"
+     "AV",
+     kUnknown},
     {"TheAnswerItself", {"XYZ"}, "Commande non reconnue", kUnknown},
 };
 
-class CommandTest : public testing::TestWithParam<CommandCase> {};
+class CommandTest : public testing::TestWithParam<CommandCase> { };
 
 TEST_P(CommandTest, RunsItsStepsInOrder)
 {
     const CommandCase& c = GetParam();
     Interpreter in;
-    for (const std::string& line : c.before)
-        in.Run(line);
+    for (const std::string& line : c.before) in.Run(line);
     in.Run(c.line);
     EXPECT_THAT(in.fake.log, ElementsAreArray(c.ops));
     EXPECT_EQ(in.turtle.Cap, c.cap);
@@ -194,25 +254,25 @@ TEST(CommandTest, SizesComeFromTheSurface)
     in.fake.surface.width = 101;
     in.fake.surface.height = 51;
     in.Run("ORIGINE");
-    EXPECT_THAT(in.fake.log, testing::IsSupersetOf({"sprite.SetLeft(50)", "sprite.SetTop(25)", "surface.MoveTo(50,25)"}));
+    EXPECT_THAT(in.fake.log, testing::IsSupersetOf({"sprite.SetLeft(50)", "sprite.SetTop(25)",
+                                                    "surface.MoveTo(50,25)"}));
     in.Run("AV 10");
-    EXPECT_THAT(in.fake.log, testing::IsSupersetOf({"surface.LineTo(50,15)", "sprite.SetLeft(43)", "sprite.SetTop(8)"}));
+    EXPECT_THAT(in.fake.log, testing::IsSupersetOf({"surface.LineTo(50,15)", "sprite.SetLeft(43)",
+                                                    "sprite.SetTop(8)"}));
 }
 
 TEST(CommandTest, PenUpLeavesOnlyTheSecondHalfDrawn)
 {
     Interpreter in;
-    for (const char* line : {"LC", "AV 50", "BC", "AV 50"})
-        in.Run(line);
-    EXPECT_THAT(in.fake.surface.lines, ElementsAre(RecordingTargets::Segment{332, 130, 332, 80}));
+    for (const char* line : {"LC", "AV 50", "BC", "AV 50"}) in.Run(line);
+    EXPECT_THAT(in.fake.surface.lines, ElementsAre(RecordingTargets::Segment {332, 130, 332, 80}));
     EXPECT_EQ(in.fake.labelCrayon.caption, "Crayon baiss\xE9");
 }
 
 TEST(CommandTest, OrigineKeepsPenUpAndSpriteHidden)
 {
     Interpreter in;
-    for (const char* line : {"LC", "CT", "AV 10", "ORIGINE", "AV 10"})
-        in.Run(line);
+    for (const char* line : {"LC", "CT", "AV 10", "ORIGINE", "AV 10"}) in.Run(line);
     EXPECT_TRUE(in.fake.surface.lines.empty());
     EXPECT_EQ(in.fake.labelCrayon.caption, "Crayon lev\xE9");
     EXPECT_FALSE(in.fake.sprite.visible);
@@ -221,9 +281,8 @@ TEST(CommandTest, OrigineKeepsPenUpAndSpriteHidden)
 TEST(CommandTest, VgThenDrawStartsFromTheCentre)
 {
     Interpreter in;
-    for (const char* line : {"DR 90", "AV 30", "VG", "AV 10"})
-        in.Run(line);
-    EXPECT_THAT(in.fake.surface.lines, ElementsAre(RecordingTargets::Segment{332, 180, 332, 170}));
+    for (const char* line : {"DR 90", "AV 30", "VG", "AV 10"}) in.Run(line);
+    EXPECT_THAT(in.fake.surface.lines, ElementsAre(RecordingTargets::Segment {332, 180, 332, 170}));
     EXPECT_EQ(in.fake.sprite.picture, "Tortue000.bmp");
 }
 
@@ -231,8 +290,9 @@ TEST(CommandTest, CurrentPointFollowsTheTurtleThroughAnySequence)
 {
     Interpreter in;
     in.fake.sprite.missing = {"Tortue000.bmp", "Tortue090.bmp"};
-    const char* script[] = {"AV 100", "DR 90", "AV 40", "LC", "RE 7", "ORIGINE", "GA 33", "AV 2147483647",
-                            "AV X", "BC", "AV -300", "VG", "DR 45", "AV 1000000", "HELLO", "RE $10"};
+    const char* script[] = {"AV 100", "DR 90",         "AV 40", "LC",    "RE 7",    "ORIGINE",
+                            "GA 33",  "AV 2147483647", "AV X",  "BC",    "AV -300", "VG",
+                            "DR 45",  "AV 1000000",    "HELLO", "RE $10"};
     for (const char* line : script) {
         in.RunAndIgnoreFailure(line);
         ASSERT_EQ(in.fake.surface.current, in.turtle.DrawingPoint(665, 361)) << "after " << line;
@@ -253,9 +313,15 @@ struct FailureCase {
     std::int32_t y = 0;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << "'" << c.line << "'"; }
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << "'" << c.line << "'";
+}
 
-std::string NotAnInteger(const std::string& text) { return "'" + text + "' is not a valid integer value"; }
+std::string NotAnInteger(const std::string& text)
+{
+    return "'" + text + "' is not a valid integer value";
+}
 
 const Ops kReadOnly = {"edit.Text()"};
 
@@ -273,26 +339,45 @@ const FailureCase kFailureCases[] = {
     {"DrFraction", {"DR 10"}, "DR 1.5", {}, NotAnInteger("1.5"), kReadOnly, 10},
     {"GaWord", {}, "ga abc", {}, NotAnInteger("ABC"), kReadOnly},
 
-    {"DrPictureMissing", {}, "DR 90", {"Tortue090.bmp"}, "Cannot open file \"Tortue090.bmp\".",
-     {"edit.Text()", "labelCap.SetCaption(Cap: 90)", "sprite.Load(Tortue090.bmp)"}, 90},
-    {"GaPictureMissing", {"AV 5"}, "GA 10", {"Tortue350.bmp"}, "Cannot open file \"Tortue350.bmp\".",
-     {"edit.Text()", "labelCap.SetCaption(Cap: 350)", "sprite.Load(Tortue350.bmp)"}, 350, 0, 5},
-    {"OriginePictureMissing", {"DR 90", "AV 10"}, "ORIGINE", {"Tortue000.bmp"}, "Cannot open file \"Tortue000.bmp\".",
+    {"DrPictureMissing",
+     {},
+     "DR 90",
+     {"Tortue090.bmp"},
+     "Cannot open file \"Tortue090.bmp\".",
+     {"edit.Text()", "labelCap.SetCaption(Cap: 90)", "sprite.Load(Tortue090.bmp)"},
+     90},
+    {"GaPictureMissing",
+     {"AV 5"},
+     "GA 10",
+     {"Tortue350.bmp"},
+     "Cannot open file \"Tortue350.bmp\".",
+     {"edit.Text()", "labelCap.SetCaption(Cap: 350)", "sprite.Load(Tortue350.bmp)"},
+     350,
+     0,
+     5},
+    {"OriginePictureMissing",
+     {"DR 90", "AV 10"},
+     "ORIGINE",
+     {"Tortue000.bmp"},
+     "Cannot open file \"Tortue000.bmp\".",
      {"edit.Text()", "sprite.SetLeft(332)", "sprite.SetTop(180)", "surface.MoveTo(332,180)",
       "sprite.Load(Tortue000.bmp)"}},
-    {"VgPictureMissing", {"DR 90", "AV 10"}, "VG", {"Tortue000.bmp"}, "Cannot open file \"Tortue000.bmp\".",
-     {"edit.Text()", "sprite.SetLeft(332)", "sprite.SetTop(180)", "surface.MoveTo(332,180)", "surface.Clear()",
-      "sprite.Load(Tortue000.bmp)"}},
+    {"VgPictureMissing",
+     {"DR 90", "AV 10"},
+     "VG",
+     {"Tortue000.bmp"},
+     "Cannot open file \"Tortue000.bmp\".",
+     {"edit.Text()", "sprite.SetLeft(332)", "sprite.SetTop(180)", "surface.MoveTo(332,180)",
+      "surface.Clear()", "sprite.Load(Tortue000.bmp)"}},
 };
 
-class FailureTest : public testing::TestWithParam<FailureCase> {};
+class FailureTest : public testing::TestWithParam<FailureCase> { };
 
 TEST_P(FailureTest, StopsAtTheFailingStep)
 {
     const FailureCase& c = GetParam();
     Interpreter in;
-    for (const std::string& line : c.before)
-        in.Run(line);
+    for (const std::string& line : c.before) in.Run(line);
     in.fake.sprite.missing.insert(c.missing.begin(), c.missing.end());
     const std::string picture = in.fake.sprite.picture;
 

@@ -20,11 +20,27 @@ public:
 
     class Edit : public CommandLineTarget {
     public:
-        explicit Edit(std::vector<std::string>& log) : log_(log) {}
-        std::string Text() const override { log_.push_back("edit.Text()"); return text; }
-        void SetText(const std::string& value) override { log_.push_back("edit.SetText(" + value + ")"); text = value; }
-        void SetSelStart(int start) override { log_.push_back("edit.SetSelStart(" + std::to_string(start) + ")"); selStart = start; }
-        void SetSelLength(int length) override { log_.push_back("edit.SetSelLength(" + std::to_string(length) + ")"); selLength = length; }
+        explicit Edit(std::vector<std::string>& log) : log_(log) { }
+        std::string Text() const override
+        {
+            log_.push_back("edit.Text()");
+            return text;
+        }
+        void SetText(const std::string& value) override
+        {
+            log_.push_back("edit.SetText(" + value + ")");
+            text = value;
+        }
+        void SetSelStart(int start) override
+        {
+            log_.push_back("edit.SetSelStart(" + std::to_string(start) + ")");
+            selStart = start;
+        }
+        void SetSelLength(int length) override
+        {
+            log_.push_back("edit.SetSelLength(" + std::to_string(length) + ")");
+            selLength = length;
+        }
 
         std::string text;
         int selStart = 0;
@@ -36,8 +52,13 @@ public:
 
     class Label : public LabelTarget {
     public:
-        Label(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
-        void SetCaption(const std::string& value) override { log_.push_back(name_ + ".SetCaption(" + value + ")"); caption = value; }
+        Label(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name))
+        { }
+        void SetCaption(const std::string& value) override
+        {
+            log_.push_back(name_ + ".SetCaption(" + value + ")");
+            caption = value;
+        }
 
         std::string caption;
 
@@ -48,10 +69,14 @@ public:
 
     class Surface : public SurfaceTarget {
     public:
-        explicit Surface(std::vector<std::string>& log) : log_(log) {}
+        explicit Surface(std::vector<std::string>& log) : log_(log) { }
         std::int32_t Width() const override { return width; }
         std::int32_t Height() const override { return height; }
-        void MoveTo(std::int32_t x, std::int32_t y) override { log_.push_back("surface.MoveTo(" + Pair(x, y) + ")"); current = {x, y}; }
+        void MoveTo(std::int32_t x, std::int32_t y) override
+        {
+            log_.push_back("surface.MoveTo(" + Pair(x, y) + ")");
+            current = {x, y};
+        }
         void LineTo(std::int32_t x, std::int32_t y) override
         {
             log_.push_back("surface.LineTo(" + Pair(x, y) + ")");
@@ -62,7 +87,11 @@ public:
         {
             log_.push_back("surface.SetPixel(" + Pair(x, y) + "," + std::to_string(color) + ")");
         }
-        void Clear() override { log_.push_back("surface.Clear()"); lines.clear(); }
+        void Clear() override
+        {
+            log_.push_back("surface.Clear()");
+            lines.clear();
+        }
 
         std::int32_t width = 665;
         std::int32_t height = 361;
@@ -70,16 +99,31 @@ public:
         std::vector<Segment> lines;  // drawn since the last clearing
 
     private:
-        static std::string Pair(std::int32_t x, std::int32_t y) { return std::to_string(x) + "," + std::to_string(y); }
+        static std::string Pair(std::int32_t x, std::int32_t y)
+        {
+            return std::to_string(x) + "," + std::to_string(y);
+        }
         std::vector<std::string>& log_;
     };
 
     class Sprite : public SpriteTarget {
     public:
-        explicit Sprite(std::vector<std::string>& log) : log_(log) {}
-        void SetLeft(std::int32_t value) override { log_.push_back("sprite.SetLeft(" + std::to_string(value) + ")"); left = value; }
-        void SetTop(std::int32_t value) override { log_.push_back("sprite.SetTop(" + std::to_string(value) + ")"); top = value; }
-        void SetVisible(bool value) override { log_.push_back(value ? "sprite.SetVisible(true)" : "sprite.SetVisible(false)"); visible = value; }
+        explicit Sprite(std::vector<std::string>& log) : log_(log) { }
+        void SetLeft(std::int32_t value) override
+        {
+            log_.push_back("sprite.SetLeft(" + std::to_string(value) + ")");
+            left = value;
+        }
+        void SetTop(std::int32_t value) override
+        {
+            log_.push_back("sprite.SetTop(" + std::to_string(value) + ")");
+            top = value;
+        }
+        void SetVisible(bool value) override
+        {
+            log_.push_back(value ? "sprite.SetVisible(true)" : "sprite.SetVisible(false)");
+            visible = value;
+        }
         void LoadFromFile(const std::string& fileName) override
         {
             log_.push_back("sprite.Load(" + fileName + ")");
@@ -109,12 +153,12 @@ public:
     }
 
     std::vector<std::string> log;
-    Edit edit{log};
-    Label labelCap{log, "labelCap"};
-    Label labelX{log, "labelX"};
-    Label labelY{log, "labelY"};
-    Label labelCrayon{log, "labelCrayon"};
-    Surface surface{log};
-    Sprite sprite{log};
-    InterpreterTargets targets{edit, labelCap, labelX, labelY, labelCrayon, surface, sprite};
+    Edit edit {log};
+    Label labelCap {log, "labelCap"};
+    Label labelX {log, "labelX"};
+    Label labelY {log, "labelY"};
+    Label labelCrayon {log, "labelCrayon"};
+    Surface surface {log};
+    Sprite sprite {log};
+    InterpreterTargets targets {edit, labelCap, labelX, labelY, labelCrayon, surface, sprite};
 };

@@ -41,23 +41,26 @@ struct MoveCase {
     std::int32_t dy;
 };
 
-void PrintTo(const MoveCase& c, std::ostream* os) { *os << "heading " << c.cap << ", n " << c.n; }
+void PrintTo(const MoveCase& c, std::ostream* os)
+{
+    *os << "heading " << c.cap << ", n " << c.n;
+}
 
-class MoveTest : public testing::TestWithParam<MoveCase> {};
+class MoveTest : public testing::TestWithParam<MoveCase> { };
 
 TEST_P(MoveTest, ForwardAddsTheRoundedStepsAndBackSubtractsThem)
 {
     const MoveCase& c = GetParam();
     Turtle forward = At(c.cap, 1000, -1000);
     forward.MoveForward(c.n);
-    EXPECT_EQ(forward.X, Wrapped(1000 + std::int64_t{c.dx}));
-    EXPECT_EQ(forward.Y, Wrapped(-1000 + std::int64_t{c.dy}));
+    EXPECT_EQ(forward.X, Wrapped(1000 + std::int64_t {c.dx}));
+    EXPECT_EQ(forward.Y, Wrapped(-1000 + std::int64_t {c.dy}));
     EXPECT_EQ(forward.Cap, c.cap);
 
     Turtle back = At(c.cap, 1000, -1000);
     back.MoveBack(c.n);
-    EXPECT_EQ(back.X, Wrapped(1000 - std::int64_t{c.dx}));
-    EXPECT_EQ(back.Y, Wrapped(-1000 - std::int64_t{c.dy}));
+    EXPECT_EQ(back.X, Wrapped(1000 - std::int64_t {c.dx}));
+    EXPECT_EQ(back.Y, Wrapped(-1000 - std::int64_t {c.dy}));
 }
 
 const MoveCase kMoveCases[] = {
@@ -136,9 +139,12 @@ struct TurnCase {
     std::int32_t to;
 };
 
-void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.from << (c.right ? " DR " : " GA ") << c.n; }
+void PrintTo(const TurnCase& c, std::ostream* os)
+{
+    *os << c.from << (c.right ? " DR " : " GA ") << c.n;
+}
 
-class TurnTest : public testing::TestWithParam<TurnCase> {};
+class TurnTest : public testing::TestWithParam<TurnCase> { };
 
 TEST_P(TurnTest, EndsOnTheHeading)
 {
@@ -204,9 +210,12 @@ struct PictureCase {
     const char* nomImage;
 };
 
-void PrintTo(const PictureCase& c, std::ostream* os) { *os << "heading " << c.cap; }
+void PrintTo(const PictureCase& c, std::ostream* os)
+{
+    *os << "heading " << c.cap;
+}
 
-class PictureTest : public testing::TestWithParam<PictureCase> {};
+class PictureTest : public testing::TestWithParam<PictureCase> { };
 
 TEST_P(PictureTest, NamesTheHeadingRoundedToTen)
 {
@@ -227,7 +236,9 @@ const PictureCase kPictureCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PictureTest, testing::ValuesIn(kPictureCases),
-                         [](const auto& info) { return "Heading" + std::to_string(info.param.cap); });
+                         [](const auto& info) {
+                             return "Heading" + std::to_string(info.param.cap);
+                         });
 
 TEST(PictureTest, EveryHeadingNamesOneOfTheThirtySevenFiles)
 {
@@ -259,25 +270,25 @@ TEST(TurtleTest, ResetKeepsPenAndPicture)
 
 TEST(TurtleTest, PointsOnTheDrawingAreaAndSpritePositions)
 {
-    EXPECT_EQ(At(0).DrawingPoint(665, 361), (Point{332, 180}));
-    EXPECT_EQ(At(0, 0, 100).DrawingPoint(665, 361), (Point{332, 80}));
-    EXPECT_EQ(At(0, -50, -20).DrawingPoint(665, 361), (Point{282, 200}));
-    EXPECT_EQ(At(0, -50, -20).SpritePosAfterMove(665, 361), (Point{275, 193}));
-    EXPECT_EQ(At(0).SpritePosAfterMove(665, 361), (Point{325, 173}));
-    EXPECT_EQ(Turtle::SpritePosAtRest(665, 361), (Point{332, 180}));
-    EXPECT_EQ(At(0, 3, 4).DrawingPoint(101, 51), (Point{53, 21}));
+    EXPECT_EQ(At(0).DrawingPoint(665, 361), (Point {332, 180}));
+    EXPECT_EQ(At(0, 0, 100).DrawingPoint(665, 361), (Point {332, 80}));
+    EXPECT_EQ(At(0, -50, -20).DrawingPoint(665, 361), (Point {282, 200}));
+    EXPECT_EQ(At(0, -50, -20).SpritePosAfterMove(665, 361), (Point {275, 193}));
+    EXPECT_EQ(At(0).SpritePosAfterMove(665, 361), (Point {325, 173}));
+    EXPECT_EQ(Turtle::SpritePosAtRest(665, 361), (Point {332, 180}));
+    EXPECT_EQ(At(0, 3, 4).DrawingPoint(101, 51), (Point {53, 21}));
 }
 
 TEST(TurtleTest, PointsWrapAsThirtyTwoBits)
 {
     const Turtle far = At(0, 2147483647, INT32_MIN);
-    EXPECT_EQ(far.DrawingPoint(665, 361), (Point{-2147483317, -2147483468}));
-    EXPECT_EQ(far.SpritePosAfterMove(665, 361), (Point{-2147483324, -2147483475}));
+    EXPECT_EQ(far.DrawingPoint(665, 361), (Point {-2147483317, -2147483468}));
+    EXPECT_EQ(far.SpritePosAfterMove(665, 361), (Point {-2147483324, -2147483475}));
 
     const Turtle near = At(0, INT32_MIN, 2147483647);
-    EXPECT_EQ(near.DrawingPoint(665, 361), (Point{-2147483316, -2147483467}));
-    EXPECT_EQ(near.SpritePosAfterMove(665, 361), (Point{-2147483323, -2147483474}));
-    EXPECT_EQ(near.SpritePosAfterMove(1, 1), (Point{2147483641, 2147483642}));
+    EXPECT_EQ(near.DrawingPoint(665, 361), (Point {-2147483316, -2147483467}));
+    EXPECT_EQ(near.SpritePosAfterMove(665, 361), (Point {-2147483323, -2147483474}));
+    EXPECT_EQ(near.SpritePosAfterMove(1, 1), (Point {2147483641, 2147483642}));
 }
 
 }  // namespace

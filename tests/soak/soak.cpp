@@ -42,8 +42,8 @@ constexpr auto kTimeCap = std::chrono::seconds(60);
 struct Line {
     std::string text;
     enum class Kind { Any, Completes, BadNumber, Turn } kind = Kind::Any;
-    std::int64_t turn = 0;       // for Turn: the signed angle, right positive
-    std::string argument = {};   // for BadNumber: the text the message quotes
+    std::int64_t turn = 0;      // for Turn: the signed angle, right positive
+    std::string argument = {};  // for BadNumber: the text the message quotes
 };
 
 // The sprite files of the working directory: these headings' files are damaged or missing.
@@ -54,12 +54,15 @@ const std::map<std::int32_t, std::string> kBrokenSprites = {
     {360, "EFOpenError"},      // a directory
 };
 
-void WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+void WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes)
+{
     std::ofstream out(name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
-void MakeSpriteFolder() {
+void MakeSpriteFolder()
+{
     for (std::int32_t heading = 0; heading <= 360; heading += 10) {
         char name[32];
         std::snprintf(name, sizeof name, "Tortue%03d.bmp", static_cast<int>(heading));
@@ -73,7 +76,8 @@ void MakeSpriteFolder() {
     }
 }
 
-std::string Upper(std::string text) {
+std::string Upper(std::string text)
+{
     for (char& c : text)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return text;
@@ -81,9 +85,10 @@ std::string Upper(std::string text) {
 
 class LineMaker {
 public:
-    explicit LineMaker(std::uint64_t seed) : random_(seed) {}
+    explicit LineMaker(std::uint64_t seed) : random_(seed) { }
 
-    Line Next() {
+    Line Next()
+    {
         const int pick = Below(100);
         if (pick < 30) return Move();
         if (pick < 55) return Turn();
@@ -95,14 +100,16 @@ private:
     int Below(int n) { return static_cast<int>(random_() % static_cast<std::uint64_t>(n)); }
 
     // Some letters in lower case: the interpreter reads them as capitals.
-    std::string Cased(std::string text) {
+    std::string Cased(std::string text)
+    {
         if (Below(4) != 0) return text;
         for (char& c : text)
             if (c >= 'A' && c <= 'Z' && Below(2) == 0) c = static_cast<char>(c - 'A' + 'a');
         return text;
     }
 
-    std::int64_t Number() {
+    std::int64_t Number()
+    {
         switch (Below(6)) {
         case 0: return Below(2001) - 1000;
         case 1: return Below(2) == 0 ? INT32_MIN : INT32_MAX;
@@ -113,7 +120,8 @@ private:
     }
 
     // A text that converts to value, in one of its spellings; the blank after the command included.
-    std::string Spelled(std::int64_t value) {
+    std::string Spelled(std::int64_t value)
+    {
         char text[40];
         const std::uint32_t bits = static_cast<std::uint32_t>(value);
         switch (Below(5)) {
@@ -132,14 +140,17 @@ private:
     }
 
     // A text that does not convert; the part after the blank is what the message quotes.
-    std::string Unconvertible() {
-        static const char* const kBad[] = {"", " ", "  ", "10 ", "1O", "+", "-", "$", "0X", "+$10", "-X1",
-                                          "2147483648", "-2147483649", "12345678901", "$100000000",
-                                          "1-", "--1", "1.5", "\xE9", "1e3", "0x", "+ 1"};
+    std::string Unconvertible()
+    {
+        static const char* const kBad[] = {
+            "",    " ",    "  ",   "10 ",        "1O",          "+",           "-",          "$",
+            "0X",  "+$10", "-X1",  "2147483648", "-2147483649", "12345678901", "$100000000", "1-",
+            "--1", "1.5",  "\xE9", "1e3",        "0x",          "+ 1"};
         return kBad[Below(static_cast<int>(std::size(kBad)))];
     }
 
-    Line Move() {
+    Line Move()
+    {
         const char* command = Below(2) ? "AV" : "RE";
         if (Below(5) == 0) {
             const std::string argument = Unconvertible();
@@ -148,7 +159,8 @@ private:
         return {Cased(command) + Spelled(Number()), Line::Kind::Completes};
     }
 
-    Line Turn() {
+    Line Turn()
+    {
         const bool right = Below(2);
         const char* command = right ? "DR" : "GA";
         if (Below(5) == 0) {
@@ -159,20 +171,26 @@ private:
         return {Cased(command) + Spelled(angle), Line::Kind::Turn, right ? angle : -angle};
     }
 
-    Line Word() {
-        static const char* const kWords[] = {"BC", "LC", "CT", "MT", "ORIGINE", "BC 100", "LCX", "CT 5", "MT!"};
+    Line Word()
+    {
+        static const char* const kWords[] = {"BC",     "LC",  "CT",   "MT", "ORIGINE",
+                                             "BC 100", "LCX", "CT 5", "MT!"};
         if (Below(40) == 0) return {Cased("VG"), Line::Kind::Completes};
         return {Cased(kWords[Below(static_cast<int>(std::size(kWords)))]), Line::Kind::Completes};
     }
 
     // Anything: random bytes, often after a command's letters.
-    Line Junk() {
-        static const char* const kHeads[] = {"", "AV", "DR", "GA", "RE", "VG", "ORIGINE", "ORIGIN", " AV"};
+    Line Junk()
+    {
+        static const char* const kHeads[] = {"",   "AV",      "DR",     "GA", "RE",
+                                             "VG", "ORIGINE", "ORIGIN", " AV"};
         std::string text = kHeads[Below(static_cast<int>(std::size(kHeads)))];
         const int length = Below(24);
         for (int i = 0; i < length; ++i) {
             const int kind = Below(4);
-            text += kind == 0 ? static_cast<char>(Below(256)) : kind == 1 ? ' ' : static_cast<char>('0' + Below(10));
+            text += kind == 0   ? static_cast<char>(Below(256))
+                    : kind == 1 ? ' '
+                                : static_cast<char>('0' + Below(10));
         }
         return {text, Line::Kind::Any};
     }
@@ -184,7 +202,8 @@ struct Soak : PlainProgram {
     std::map<std::string, long> failures;
 
     // Runs one line and checks everything known about its outcome; returns what is wrong.
-    std::optional<std::string> Run(const Line& line) {
+    std::optional<std::string> Run(const Line& line)
+    {
         const std::int32_t capBefore = turtle.Cap;
         edit.text = line.text;
         edit.selStart = edit.selLength = -1;
@@ -201,14 +220,16 @@ struct Soak : PlainProgram {
         }
 
         if (turtle.Cap < 0 || turtle.Cap > 359) return "heading " + std::to_string(turtle.Cap);
-        if (raster.CurrentPoint() != turtle.DrawingPoint(kWidth, kHeight)) return "current point is not the turtle's";
+        if (raster.CurrentPoint() != turtle.DrawingPoint(kWidth, kHeight))
+            return "current point is not the turtle's";
         const bool known = KnownCommand(line.text);
         if (kind) {
             if (!known) return "an unknown command failed with " + *kind;
             if (edit.text != line.text) return "a failed command changed the command line";
         } else if (known) {
             if (!edit.text.empty()) return "a completed command left \"" + edit.text + "\"";
-        } else if (edit.text != "Commande non reconnue" || edit.selStart != 0 || edit.selLength != 21) {
+        } else if (edit.text != "Commande non reconnue" || edit.selStart != 0
+                   || edit.selLength != 21) {
             return "an unknown command is not answered, selected";
         }
 
@@ -218,24 +239,32 @@ struct Soak : PlainProgram {
             if (kind) return "failed with " + *kind + " \"" + message + "\"";
             break;
         case Line::Kind::BadNumber:
-            if (kind != "EConvertError" || message != "'" + line.argument + "' is not a valid integer value")
-                return "not a conversion failure: " + kind.value_or("none") + " \"" + message + "\"";
+            if (kind != "EConvertError"
+                || message != "'" + line.argument + "' is not a valid integer value")
+                return "not a conversion failure: " + kind.value_or("none") + " \"" + message
+                       + "\"";
             if (turtle.Cap != capBefore) return "a bad number turned the turtle";
             break;
         case Line::Kind::Turn: {
             const std::int64_t expected = ((capBefore + line.turn) % 360 + 360) % 360;
-            if (turtle.Cap != expected) return "turned to " + std::to_string(turtle.Cap) + ", not " + std::to_string(expected);
-            if (labelCap.caption != "Cap: " + std::to_string(expected)) return "heading label " + labelCap.caption;
+            if (turtle.Cap != expected)
+                return "turned to " + std::to_string(turtle.Cap) + ", not "
+                       + std::to_string(expected);
+            if (labelCap.caption != "Cap: " + std::to_string(expected))
+                return "heading label " + labelCap.caption;
             const auto broken = kBrokenSprites.find((turtle.Cap + 5) / 10 * 10);
-            const std::string expectedKind = broken == kBrokenSprites.end() ? "none" : broken->second;
-            if (kind.value_or("none") != expectedKind) return "the picture load gave " + kind.value_or("none") + ", not " + expectedKind;
+            const std::string expectedKind =
+                broken == kBrokenSprites.end() ? "none" : broken->second;
+            if (kind.value_or("none") != expectedKind)
+                return "the picture load gave " + kind.value_or("none") + ", not " + expectedKind;
             break;
         }
         }
         return std::nullopt;
     }
 
-    bool OnlyWhiteAndBlack() const {
+    bool OnlyWhiteAndBlack() const
+    {
         for (Color c : raster.Image().pixels)
             if (c != kWhite && c != kBlack) return false;
         return true;
@@ -244,7 +273,8 @@ struct Soak : PlainProgram {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     const long lines = argc > 1 ? std::atol(argv[1]) : 1'000'000;
     const char* seedText = std::getenv("RAVINELLE_SOAK_SEED");
     const std::uint64_t seed = seedText ? std::strtoull(seedText, nullptr, 10) : 20240607;
@@ -273,7 +303,8 @@ int main(int argc, char** argv) {
             break;
         }
         if (const auto wrong = soak->Run(line)) {
-            std::printf("soak: seed %" PRIu64 ", line %ld \"%s\": %s\n", seed, done, line.text.c_str(), wrong->c_str());
+            std::printf("soak: seed %" PRIu64 ", line %ld \"%s\": %s\n", seed, done,
+                        line.text.c_str(), wrong->c_str());
             status = 1;
             break;
         }
@@ -287,7 +318,8 @@ int main(int argc, char** argv) {
         status = 1;
     }
 
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("soak: %ld lines, seed %" PRIu64 ", %.1f s; failures:", done, seed, seconds);
     for (const auto& [kind, count] : soak->failures) std::printf(" %s %ld", kind.c_str(), count);
     std::printf("\n");

@@ -4,7 +4,8 @@
 
 // Whether the interpreter takes the line for one of its commands, whatever comes after the
 // command's letters; a line it does not know is answered, never fails.
-inline bool KnownCommand(std::string line) {
+inline bool KnownCommand(std::string line)
+{
     for (char& c : line)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     if (line == "ORIGINE" || line == "VG") return true;

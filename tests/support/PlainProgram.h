@@ -15,9 +15,9 @@ struct PlainProgram {
     static constexpr std::int32_t kHeight = 361;
 
     Turtle turtle;
-    Raster raster{kWidth, kHeight};
+    Raster raster {kWidth, kHeight};
     SpriteModel sprite;
     PlainCommandLine edit;
     PlainLabel labelCap, labelX, labelY, labelCrayon;
-    InterpreterTargets targets{edit, labelCap, labelX, labelY, labelCrayon, raster, sprite};
+    InterpreterTargets targets {edit, labelCap, labelX, labelY, labelCrayon, raster, sprite};
 };

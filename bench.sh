@@ -7,7 +7,7 @@ root="$(dirname "$(readlink -f "$0")")"
 cd "$root"
 tools/setup.sh >&2
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j"$(nproc)" --target ravinelle_bench >&2  # stdout is for the figures
+cmake --build build -j"$(nproc)" --target ravinelle_bench >&2 # stdout is for the figures
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -17,8 +17,11 @@ cp assets/Tortue*.bmp "$work"/
 results=""
 extra=()
 case " $* " in
-  *" --benchmark_out="*|*" --benchmark_out "*) ;;
-  *) results="$work/results.json"; extra=(--benchmark_out="$results" --benchmark_out_format=json) ;;
+    *" --benchmark_out="* | *" --benchmark_out "*) ;;
+    *)
+        results="$work/results.json"
+        extra=(--benchmark_out="$results" --benchmark_out_format=json)
+        ;;
 esac
 
 (cd "$work" && "$root/build/bench/ravinelle_bench" "${extra[@]}" "$@")

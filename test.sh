@@ -12,9 +12,9 @@ cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j"$jobs"
 
 for stage in tools/test-stages/*.sh; do
-  [ -e "$stage" ] || continue
-  echo "== $(basename "$stage" .sh)"
-  bash "$stage"
+    [ -e "$stage" ] || continue
+    echo "== $(basename "$stage" .sh)"
+    bash "$stage"
 done
 
 echo "== tests"

@@ -5,12 +5,12 @@
 # or absolute).
 
 foreach(dir RAVINELLE_BINDIR RAVINELLE_DATADIR RAVINELLE_APPSDIR)
-  cmake_path(ABSOLUTE_PATH ${dir} BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" NORMALIZE)
+    cmake_path(ABSOLUTE_PATH ${dir} BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" NORMALIZE)
 endforeach()
 set(program "${RAVINELLE_BINDIR}/ravinelle")
 
 if(program MATCHES "[\n\r\t]")
-  message(FATAL_ERROR "A desktop entry cannot name ${program}: the path holds a line break or a tab")
+    message(FATAL_ERROR "A desktop entry cannot name ${program}: the path holds a line break or a tab")
 endif()
 
 # Exec= is a command line: a path with blanks or shell characters goes in double quotes, with " ` $ \
@@ -18,11 +18,11 @@ endif()
 set(exec "${program}")
 string(REPLACE "%" "%%" exec "${exec}")
 if(exec MATCHES "[] \"'\\\\><~|&;$*?#()`[]")
-  string(REPLACE "\\" "\\\\" exec "${exec}")
-  string(REPLACE "\"" "\\\"" exec "${exec}")
-  string(REPLACE "`" "\\`" exec "${exec}")
-  string(REPLACE "$" "\\$" exec "${exec}")
-  set(exec "\"${exec}\"")
+    string(REPLACE "\\" "\\\\" exec "${exec}")
+    string(REPLACE "\"" "\\\"" exec "${exec}")
+    string(REPLACE "`" "\\`" exec "${exec}")
+    string(REPLACE "$" "\\$" exec "${exec}")
+    set(exec "\"${exec}\"")
 endif()
 
 # Both values are also desktop-file strings, in which a backslash is written twice.

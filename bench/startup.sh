@@ -15,9 +15,9 @@ cmake --build build -j"$(nproc)" --target ravinelle >&2
 work=$(mktemp -d)
 xvfb_pid=
 cleanup() {
-  set +e
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
+    set +e
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -36,8 +36,15 @@ PY
 # A server of its own, on the first free display; -noreset keeps it up between the programs.
 Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "startup: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+done
+[ -s "$work/display" ] || {
+    echo "startup: Xvfb did not start" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+}
 export DISPLAY=":$(cat "$work/display")"
 unset QT_QPA_PLATFORM
 
@@ -47,39 +54,39 @@ now_ns() { date +%s%N; }
 # command substitution, so it stops its own program on every path.
 # xdotool's own --sync looks only every half second, so the window is looked for in a tight loop.
 measure() {
-  local title=$1
-  shift
-  local start end rss app_pid
-  start=$(now_ns)
-  (cd "$work" && exec "$@") >"$work/program.log" 2>&1 &
-  app_pid=$!
-  until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do
-    if ! kill -0 "$app_pid" 2>/dev/null || (( $(now_ns) - start > 20000000000 )); then
-      echo "startup: no window '$title' from $*" >&2
-      cat "$work/program.log" >&2
-      kill "$app_pid" 2>/dev/null
-      exit 1
-    fi
-  done
-  end=$(now_ns)
-  sleep 1
-  rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$app_pid/status")
-  kill "$app_pid"
-  wait "$app_pid" 2>/dev/null || true
-  echo "$(( (end - start) / 1000000 )) $rss"
+    local title=$1
+    shift
+    local start end rss app_pid
+    start=$(now_ns)
+    (cd "$work" && exec "$@") >"$work/program.log" 2>&1 &
+    app_pid=$!
+    until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do
+        if ! kill -0 "$app_pid" 2>/dev/null || (($(now_ns) - start > 20000000000)); then
+            echo "startup: no window '$title' from $*" >&2
+            cat "$work/program.log" >&2
+            kill "$app_pid" 2>/dev/null
+            exit 1
+        fi
+    done
+    end=$(now_ns)
+    sleep 1
+    rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$app_pid/status")
+    kill "$app_pid"
+    wait "$app_pid" 2>/dev/null || true
+    echo "$(((end - start) / 1000000)) $rss"
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # Runs one program $runs times; sets <name>_ms and <name>_kib to the medians.
 series() {
-  local name=$1
-  shift
-  local results=()
-  for _ in $(seq "$runs"); do results+=("$(measure "$@")"); done
-  printf -v "${name}_ms" '%s' "$(printf '%s\n' "${results[@]}" | awk '{ print $1 }' | median)"
-  printf -v "${name}_kib" '%s' "$(printf '%s\n' "${results[@]}" | awk '{ print $2 }' | median)"
-  echo "$name: $(printf '%s\n' "${results[@]}" | awk '{ printf "%s ms/%s KiB  ", $1, $2 }')" >&2
+    local name=$1
+    shift
+    local results=()
+    for _ in $(seq "$runs"); do results+=("$(measure "$@")"); done
+    printf -v "${name}_ms" '%s' "$(printf '%s\n' "${results[@]}" | awk '{ print $1 }' | median)"
+    printf -v "${name}_kib" '%s' "$(printf '%s\n' "${results[@]}" | awk '{ print $2 }' | median)"
+    echo "$name: $(printf '%s\n' "${results[@]}" | awk '{ printf "%s ms/%s KiB  ", $1, $2 }')" >&2
 }
 
 series ravinelle '^Ravinelle$' "$root/build/app/ravinelle"

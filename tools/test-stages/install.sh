@@ -7,96 +7,99 @@
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/../.."
 checkout=$PWD
-build=${RAVINELLE_BUILD_DIR:-$checkout/build}  # the build folder to install from
+build=${RAVINELLE_BUILD_DIR:-$checkout/build} # the build folder to install from
 id=io.github.ravinelle.Ravinelle
 
 tmp=$(mktemp -d)
-mkdir -m 700 "$tmp/runtime"  # the program's XDG_RUNTIME_DIR, as a desktop session gives it one
+mkdir -m 700 "$tmp/runtime" # the program's XDG_RUNTIME_DIR, as a desktop session gives it one
 xvfb_pid=
 app_pid=
 deb_installed=
-manifest=$build/install_manifest.txt  # the list a user uninstalls by; our temporary install must not replace it
+manifest=$build/install_manifest.txt # the list a user uninstalls by; our temporary install must not replace it
 manifest_kept=
 cleanup() {
-  set +e
-  if [ -n "$manifest_kept" ]; then
-    if [ -f "$tmp/install_manifest.txt" ]; then cp -p "$tmp/install_manifest.txt" "$manifest"; else rm -f "$manifest"; fi
-  fi
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  [ -n "$deb_installed" ] && dpkg --purge ravinelle >/dev/null
-  rm -rf "$tmp"
+    set +e
+    if [ -n "$manifest_kept" ]; then
+        if [ -f "$tmp/install_manifest.txt" ]; then cp -p "$tmp/install_manifest.txt" "$manifest"; else rm -f "$manifest"; fi
+    fi
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    [ -n "$deb_installed" ] && dpkg --purge ravinelle >/dev/null
+    rm -rf "$tmp"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 fail() {
-  echo "install: FAIL: $*" >&2
-  if [ -s "$tmp/app.log" ]; then
-    echo "install: the program's output:" >&2
-    sed 's/^/  /' "$tmp/app.log" >&2
-  fi
-  exit 1
+    echo "install: FAIL: $*" >&2
+    if [ -s "$tmp/app.log" ]; then
+        echo "install: the program's output:" >&2
+        sed 's/^/  /' "$tmp/app.log" >&2
+    fi
+    exit 1
 }
 
 # --- Desktop entry reading (the freedesktop.org desktop entry format: string escapes, Exec quoting) ---
 
 # The value of KEY in the [Desktop Entry] group of FILE, string escapes undone.
 entry_value() {
-  local file=$1 key=$2 raw out='' c
-  raw=$(awk -v key="$key" '
+    local file=$1 key=$2 raw out='' c
+    raw=$(awk -v key="$key" '
     /^\[/ { group = $0; next }
     group == "[Desktop Entry]" {
       line = $0
       if (sub("^" key "[ \t]*=[ \t]*", "", line)) { print line; exit }
     }' "$file")
-  while [[ $raw == *\\* ]]; do
-    out+=${raw%%\\*}
-    raw=${raw#*\\}
-    c=${raw:0:1}
-    raw=${raw:1}
-    case $c in
-      s) out+=' ' ;; n) out+=$'\n' ;; t) out+=$'\t' ;; r) out+=$'\r' ;; \\) out+='\' ;;
-      *) out+="\\$c" ;;
-    esac
-  done
-  printf '%s' "$out$raw"
+    while [[ $raw == *\\* ]]; do
+        out+=${raw%%\\*}
+        raw=${raw#*\\}
+        c=${raw:0:1}
+        raw=${raw:1}
+        case $c in
+            s) out+=' ' ;; n) out+=$'\n' ;; t) out+=$'\t' ;; r) out+=$'\r' ;; \\) out+='\' ;;
+            *) out+="\\$c" ;;
+        esac
+    done
+    printf '%s' "$out$raw"
 }
 
 # Splits an Exec= value into the array exec_argv: blanks separate arguments, double quotes group,
 # \" \` \$ \\ inside quotes stand for the character; field codes (%f, %U ...) go, %% is a %.
 split_exec() {
-  local s=$1 arg='' have=0 quoted=0 i c
-  exec_argv=()
-  for ((i = 0; i < ${#s}; i++)); do
-    c=${s:i:1}
-    if ((quoted)); then
-      if [ "$c" = '\' ]; then
-        ((i++)); arg+=${s:i:1}
-      elif [ "$c" = '"' ]; then
-        quoted=0
-      else
-        arg+=$c
-      fi
-    elif [ "$c" = '"' ]; then
-      quoted=1; have=1
-    elif [ "$c" = ' ' ]; then
-      ((have)) && exec_argv+=("$arg")
-      arg='' have=0
-    else
-      arg+=$c; have=1
-    fi
-  done
-  ((quoted)) && fail "unterminated quote in Exec=$s"
-  ((have)) && exec_argv+=("$arg")
-  local kept=() a
-  for a in "${exec_argv[@]}"; do
-    case $a in
-      %[fFuUdDnNickvm]) ;;
-      *) kept+=("${a//%%/%}") ;;
-    esac
-  done
-  exec_argv=("${kept[@]}")
+    local s=$1 arg='' have=0 quoted=0 i c
+    exec_argv=()
+    for ((i = 0; i < ${#s}; i++)); do
+        c=${s:i:1}
+        if ((quoted)); then
+            if [ "$c" = '\' ]; then
+                ((i++))
+                arg+=${s:i:1}
+            elif [ "$c" = '"' ]; then
+                quoted=0
+            else
+                arg+=$c
+            fi
+        elif [ "$c" = '"' ]; then
+            quoted=1
+            have=1
+        elif [ "$c" = ' ' ]; then
+            ((have)) && exec_argv+=("$arg")
+            arg='' have=0
+        else
+            arg+=$c
+            have=1
+        fi
+    done
+    ((quoted)) && fail "unterminated quote in Exec=$s"
+    ((have)) && exec_argv+=("$arg")
+    local kept=() a
+    for a in "${exec_argv[@]}"; do
+        case $a in
+            %[fFuUdDnNickvm]) ;;
+            *) kept+=("${a//%%/%}") ;;
+        esac
+    done
+    exec_argv=("${kept[@]}")
 }
 
 # --- Pictures ---
@@ -109,41 +112,41 @@ is_white() { [ "$(shot_stat minima "$1")" = 1 ]; }
 # --- The program under Xvfb ---
 
 start_xvfb() {
-  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1024x768x24 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-  xvfb_pid=$!
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [ -s "$tmp/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
-    sleep 0.1
-  done
-  [ -s "$tmp/display" ] || fail "Xvfb gave no display number"
-  display=:$(head -n1 "$tmp/display")
+    Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1024x768x24 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+    xvfb_pid=$!
+    local i
+    for ((i = 0; i < 100; i++)); do
+        [ -s "$tmp/display" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+        sleep 0.1
+    done
+    [ -s "$tmp/display" ] || fail "Xvfb gave no display number"
+    display=:$(head -n1 "$tmp/display")
 }
 
 # Waits up to 10 s for CONDITION (a command) to hold, taking a fresh screenshot of the window into
 # $tmp/shot.png before each try.
 wait_for_picture() {
-  local i
-  for ((i = 0; i < 50; i++)); do
-    DISPLAY=$display xwd -silent -id "$window" | convert xwd:- "$tmp/shot.png"
-    "$@" && return 0
-    sleep 0.2
-  done
-  return 1
+    local i
+    for ((i = 0; i < 50; i++)); do
+        DISPLAY=$display xwd -silent -id "$window" | convert xwd:- "$tmp/shot.png"
+        "$@" && return 0
+        sleep 0.2
+    done
+    return 1
 }
 
 # The line of AV 100: the turtle starts at raster (332, 180), the raster's top-left is at client (8, 8),
 # and the line leaves out its end point, so client column 340, rows 89 to 188, one pixel wide. Rows
 # 73 to 99 are under the sprite, whose black pixels stand beside the line there.
 line_drawn() {
-  is_black 1x100+340+89 && is_white 1x89+339+100 && is_white 1x89+341+100 && is_white 1x20+340+189
+    is_black 1x100+340+89 && is_white 1x89+339+100 && is_white 1x89+341+100 && is_white 1x20+340+189
 }
 
 # The sprite's 27 x 27 rectangle after AV 100: client (325, 73).
 sprite_changed() {
-  convert "$tmp/shot.png" -crop 27x27+325+73 +repage "$tmp/sprite-now.png"
-  [ "$(compare -metric AE "$tmp/sprite-before.png" "$tmp/sprite-now.png" null: 2>&1)" != 0 ]
+    convert "$tmp/shot.png" -crop 27x27+325+73 +repage "$tmp/sprite-now.png"
+    [ "$(compare -metric AE "$tmp/sprite-before.png" "$tmp/sprite-now.png" null: 2>&1)" != 0 ]
 }
 
 visible_windows() { DISPLAY=$display xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null || true; }
@@ -151,101 +154,101 @@ visible_windows() { DISPLAY=$display xdotool search --onlyvisible --pid "$app_pi
 # Starts the program as the desktop entry FILE says, types two commands and checks what they did,
 # then closes the program with Alt+F and expects exit status 0.
 run_from_entry() {
-  local entry=$1 exec_line work wm_class windows i status
-  exec_line=$(entry_value "$entry" Exec)
-  work=$(entry_value "$entry" Path)
-  split_exec "$exec_line"
-  ((${#exec_argv[@]})) || fail "$entry has no command in Exec="
-  [ -d "$work" ] || fail "Path=$work of $entry is not a folder"
+    local entry=$1 exec_line work wm_class windows i status
+    exec_line=$(entry_value "$entry" Exec)
+    work=$(entry_value "$entry" Path)
+    split_exec "$exec_line"
+    ((${#exec_argv[@]})) || fail "$entry has no command in Exec="
+    [ -d "$work" ] || fail "Path=$work of $entry is not a folder"
 
-  (cd "$work" && exec env -u QT_QPA_PLATFORM DISPLAY="$display" XDG_RUNTIME_DIR="$tmp/runtime" "${exec_argv[@]}") \
-    >"$tmp/app.log" 2>&1 &
-  app_pid=$!
+    (cd "$work" && exec env -u QT_QPA_PLATFORM DISPLAY="$display" XDG_RUNTIME_DIR="$tmp/runtime" "${exec_argv[@]}") \
+        >"$tmp/app.log" 2>&1 &
+    app_pid=$!
 
-  windows=
-  for ((i = 0; i < 100; i++)); do
-    windows=$(visible_windows)
-    [ -n "$windows" ] && break
-    kill -0 "$app_pid" 2>/dev/null || fail "${exec_argv[0]} ended before showing a window"
-    sleep 0.2
-  done
-  [ -n "$windows" ] || fail "${exec_argv[0]} showed no window within 20 s"
-  [ "$(wc -l <<<"$windows")" = 1 ] || fail "${exec_argv[0]} showed more than one window at start"
-  window=$windows
+    windows=
+    for ((i = 0; i < 100; i++)); do
+        windows=$(visible_windows)
+        [ -n "$windows" ] && break
+        kill -0 "$app_pid" 2>/dev/null || fail "${exec_argv[0]} ended before showing a window"
+        sleep 0.2
+    done
+    [ -n "$windows" ] || fail "${exec_argv[0]} showed no window within 20 s"
+    [ "$(wc -l <<<"$windows")" = 1 ] || fail "${exec_argv[0]} showed more than one window at start"
+    window=$windows
 
-  # The desktop matches the window to its entry by the window's class.
-  wm_class=$(DISPLAY=$display xprop -id "$window" WM_CLASS | sed -n 's/.*, "\(.*\)"$/\1/p')
-  [ "$wm_class" = "$(entry_value "$entry" StartupWMClass)" ] ||
-    fail "window class \"$wm_class\" is not StartupWMClass=$(entry_value "$entry" StartupWMClass)"
+    # The desktop matches the window to its entry by the window's class.
+    wm_class=$(DISPLAY=$display xprop -id "$window" WM_CLASS | sed -n 's/.*, "\(.*\)"$/\1/p')
+    [ "$wm_class" = "$(entry_value "$entry" StartupWMClass)" ] ||
+        fail "window class \"$wm_class\" is not StartupWMClass=$(entry_value "$entry" StartupWMClass)"
 
-  wait_for_picture is_white 1x82+340+89 || fail "the drawing area is not white at start"
+    wait_for_picture is_white 1x82+340+89 || fail "the drawing area is not white at start"
 
-  DISPLAY=$display xdotool windowfocus --sync "$window"
-  DISPLAY=$display xdotool type --delay 20 "AV 100"
-  DISPLAY=$display xdotool key Return
-  wait_for_picture line_drawn || fail "AV 100 drew no line at client column 340, rows 89 to 188"
-  convert "$tmp/shot.png" -crop 27x27+325+73 +repage "$tmp/sprite-before.png"
+    DISPLAY=$display xdotool windowfocus --sync "$window"
+    DISPLAY=$display xdotool type --delay 20 "AV 100"
+    DISPLAY=$display xdotool key Return
+    wait_for_picture line_drawn || fail "AV 100 drew no line at client column 340, rows 89 to 188"
+    convert "$tmp/shot.png" -crop 27x27+325+73 +repage "$tmp/sprite-before.png"
 
-  # DR 90 loads Tortue090.bmp from the working directory; a failed load would keep the old picture
-  # and open an error box.
-  DISPLAY=$display xdotool type --delay 20 "DR 90"
-  DISPLAY=$display xdotool key Return
-  wait_for_picture sprite_changed || fail "DR 90 did not change the turtle picture (no Tortue090.bmp in $work?)"
-  [ "$(visible_windows | wc -l)" = 1 ] || fail "a second window (an error box?) opened after DR 90"
+    # DR 90 loads Tortue090.bmp from the working directory; a failed load would keep the old picture
+    # and open an error box.
+    DISPLAY=$display xdotool type --delay 20 "DR 90"
+    DISPLAY=$display xdotool key Return
+    wait_for_picture sprite_changed || fail "DR 90 did not change the turtle picture (no Tortue090.bmp in $work?)"
+    [ "$(visible_windows | wc -l)" = 1 ] || fail "a second window (an error box?) opened after DR 90"
 
-  DISPLAY=$display xdotool key alt+f
-  for ((i = 0; i < 50; i++)); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.2
-  done
-  kill -0 "$app_pid" 2>/dev/null && fail "Alt+F did not end the program"
-  status=0
-  wait "$app_pid" || status=$?
-  app_pid=
-  [ "$status" = 0 ] || fail "the program ended with status $status"
-  : >"$tmp/app.log"
+    DISPLAY=$display xdotool key alt+f
+    for ((i = 0; i < 50; i++)); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.2
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "Alt+F did not end the program"
+    status=0
+    wait "$app_pid" || status=$?
+    app_pid=
+    [ "$status" = 0 ] || fail "the program ended with status $status"
+    : >"$tmp/app.log"
 }
 
 # Checks the files installed for PREFIX, found under ROOT/PREFIX (ROOT is empty for a plain install, the
 # unpacked package otherwise): program, pictures, desktop entry, metainfo, icons.
 check_tree() {
-  local root=$1 prefix=$2 entry metainfo heading name out size png
-  local tree=$root$prefix
-  [ -x "$tree/bin/ravinelle" ] || fail "no program at $tree/bin/ravinelle"
-  for ((heading = 0; heading <= 360; heading += 10)); do
-    printf -v name 'Tortue%03d.bmp' "$heading"
-    cmp -s "$checkout/assets/$name" "$tree/share/ravinelle/$name" ||
-      fail "$tree/share/ravinelle/$name is missing or differs from assets/$name"
-  done
+    local root=$1 prefix=$2 entry metainfo heading name out size png
+    local tree=$root$prefix
+    [ -x "$tree/bin/ravinelle" ] || fail "no program at $tree/bin/ravinelle"
+    for ((heading = 0; heading <= 360; heading += 10)); do
+        printf -v name 'Tortue%03d.bmp' "$heading"
+        cmp -s "$checkout/assets/$name" "$tree/share/ravinelle/$name" ||
+            fail "$tree/share/ravinelle/$name is missing or differs from assets/$name"
+    done
 
-  entry=$tree/share/applications/$id.desktop
-  metainfo=$tree/share/metainfo/$id.metainfo.xml
-  [ -f "$entry" ] || fail "no desktop entry at $entry"
-  [ -f "$metainfo" ] || fail "no metainfo at $metainfo"
-  out=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $out"
-  [ -z "$out" ] || fail "desktop-file-validate: $out"
-  out=$(appstreamcli validate --no-net --strict "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
-  out=$(appstreamcli validate-tree --no-net --strict "$tree" 2>&1) || fail "appstreamcli validate-tree: $out"
+    entry=$tree/share/applications/$id.desktop
+    metainfo=$tree/share/metainfo/$id.metainfo.xml
+    [ -f "$entry" ] || fail "no desktop entry at $entry"
+    [ -f "$metainfo" ] || fail "no metainfo at $metainfo"
+    out=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $out"
+    [ -z "$out" ] || fail "desktop-file-validate: $out"
+    out=$(appstreamcli validate --no-net --strict "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
+    out=$(appstreamcli validate-tree --no-net --strict "$tree" 2>&1) || fail "appstreamcli validate-tree: $out"
 
-  split_exec "$(entry_value "$entry" Exec)"
-  [ "${#exec_argv[@]}" = 1 ] && [ "${exec_argv[0]}" = "$prefix/bin/ravinelle" ] ||
-    fail "Exec= of $entry runs '${exec_argv[*]}', not $prefix/bin/ravinelle"
-  [ "$(entry_value "$entry" Path)" = "$prefix/share/ravinelle" ] || fail "Path= of $entry is not $prefix/share/ravinelle"
-  [ "$(entry_value "$entry" Icon)" = "$id" ] || fail "Icon= of $entry is not $id"
+    split_exec "$(entry_value "$entry" Exec)"
+    [ "${#exec_argv[@]}" = 1 ] && [ "${exec_argv[0]}" = "$prefix/bin/ravinelle" ] ||
+        fail "Exec= of $entry runs '${exec_argv[*]}', not $prefix/bin/ravinelle"
+    [ "$(entry_value "$entry" Path)" = "$prefix/share/ravinelle" ] || fail "Path= of $entry is not $prefix/share/ravinelle"
+    [ "$(entry_value "$entry" Icon)" = "$id" ] || fail "Icon= of $entry is not $id"
 
-  # The icon pixel for pixel, transparency included; larger sizes repeat each pixel.
-  for size in 32 64 128 256; do
-    png=$tree/share/icons/hicolor/${size}x${size}/apps/$id.png
-    [ -f "$png" ] || fail "no icon at $png"
-    [ "$(identify -format '%wx%h' "$png")" = "${size}x${size}" ] || fail "$png is not ${size}x${size}"
-    out=$(convert "$checkout/assets/MAINICON.xpm" -sample "${size}x${size}" png:- |
-      compare -metric AE png:- "$png" null: 2>&1) || true
-    [ "$out" = 0 ] || fail "$png differs from assets/MAINICON.xpm in $out pixels"
-  done
+    # The icon pixel for pixel, transparency included; larger sizes repeat each pixel.
+    for size in 32 64 128 256; do
+        png=$tree/share/icons/hicolor/${size}x${size}/apps/$id.png
+        [ -f "$png" ] || fail "no icon at $png"
+        [ "$(identify -format '%wx%h' "$png")" = "${size}x${size}" ] || fail "$png is not ${size}x${size}"
+        out=$(convert "$checkout/assets/MAINICON.xpm" -sample "${size}x${size}" png:- |
+            compare -metric AE png:- "$png" null: 2>&1) || true
+        [ "$out" = 0 ] || fail "$png differs from assets/MAINICON.xpm in $out pixels"
+    done
 }
 
 echo "install: cmake --install into a temporary prefix"
-prefix="$tmp/pre fix"  # a blank in the prefix, which Exec= must quote
+prefix="$tmp/pre fix" # a blank in the prefix, which Exec= must quote
 if [ -f "$manifest" ]; then cp -p "$manifest" "$tmp/install_manifest.txt"; fi
 manifest_kept=1
 cmake --install "$build" --prefix "$prefix" >/dev/null
@@ -257,28 +260,34 @@ run_from_entry "$prefix/share/applications/$id.desktop"
 
 echo "install: cpack -G DEB"
 rm -f "$build"/ravinelle_*.deb
-(cd "$build" && cpack -G DEB >"$tmp/cpack.log" 2>&1) || { cat "$tmp/cpack.log" >&2; fail "cpack -G DEB"; }
+(cd "$build" && cpack -G DEB >"$tmp/cpack.log" 2>&1) || {
+    cat "$tmp/cpack.log" >&2
+    fail "cpack -G DEB"
+}
 debs=("$build"/ravinelle_*.deb)
 [ -f "${debs[0]}" ] && [ "${#debs[@]}" = 1 ] || fail "cpack made no single ravinelle_*.deb in $build"
 deb=${debs[0]}
 [ "$(dpkg-deb -f "$deb" Package)" = ravinelle ] || fail "$deb is not the package ravinelle"
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in libc6 libqt6widgets6 fonts-dejavu-core; do
-  [[ ", $depends," == *", $package"[\ ,]* ]] || fail "$deb does not depend on $package (Depends: $depends)"
+    [[ ", $depends," == *", $package"[\ ,]* ]] || fail "$deb does not depend on $package (Depends: $depends)"
 done
 dpkg-deb -x "$deb" "$tmp/deb"
 check_tree "$tmp/deb" /usr
 
 if [ "$(id -u)" != 0 ]; then
-  echo "install: SKIPPED installing $deb and starting it: that needs root" >&2
-  exit 0
+    echo "install: SKIPPED installing $deb and starting it: that needs root" >&2
+    exit 0
 fi
 if dpkg-query -W -f='${Status}' ravinelle 2>/dev/null | grep -q 'install ok installed'; then
-  fail "the package ravinelle is already installed on this machine; remove it (dpkg --purge ravinelle) and run again"
+    fail "the package ravinelle is already installed on this machine; remove it (dpkg --purge ravinelle) and run again"
 fi
 echo "install: dpkg -i $(basename "$deb")"
 deb_installed=1
-dpkg -i "$deb" >"$tmp/dpkg.log" 2>&1 || { cat "$tmp/dpkg.log" >&2; fail "dpkg -i $deb"; }
+dpkg -i "$deb" >"$tmp/dpkg.log" 2>&1 || {
+    cat "$tmp/dpkg.log" >&2
+    fail "dpkg -i $deb"
+}
 echo "install: start from the package's desktop entry"
 run_from_entry "/usr/share/applications/$id.desktop"
 dpkg --purge ravinelle >/dev/null

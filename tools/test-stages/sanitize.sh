@@ -13,7 +13,7 @@ export LSAN_OPTIONS=suppressions=$checkout/tools/lsan.supp:print_suppressions=0
 export QT_QPA_PLATFORM=offscreen
 
 cmake -S . -B build-asan -G Ninja -DRAVINELLE_SANITIZE=ON -DRAVINELLE_APP=ON \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # The whole tree, so that every test program is there; the tools that run during the build run
 # under the same options.
 cmake --build build-asan -j"$(nproc)"

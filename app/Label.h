@@ -5,7 +5,7 @@
 
 // A one-line caption, opaque in the window colour, that resizes to its text whenever the caption
 // changes, keeping its left and top edges. It never wraps and never takes the focus.
-class Label : public QWidget {
+class Label final : public QWidget {
     Q_OBJECT
 public:
     Label(const QString& caption, const QFont& font, QWidget* parent);

@@ -14,7 +14,7 @@ int main(int argc, char** argv)
             TForm2 form2(&form1);
             Form2 = &form2;
             form1.show();
-            const int status = app.exec();
+            const int status = Application::exec();
             Form2 = nullptr;
             Form1 = nullptr;
             return status;

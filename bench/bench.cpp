@@ -43,6 +43,7 @@ void RunLines(benchmark::State& state, Program& program, std::initializer_list<c
 {
     try {
         const std::size_t before = AllocationCount();
+        // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         for (auto _ : state) {
             for (const char* line : lines) program.Run(line);
             benchmark::ClobberMemory();
@@ -88,6 +89,7 @@ void CommandUnknown(benchmark::State& state)
 void LoadBmp(benchmark::State& state)
 {
     try {
+        // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         for (auto _ : state) {
             Bitmap picture = LoadBmpFile(kSpriteFile);
             benchmark::DoNotOptimize(picture.pixels.data());
@@ -101,6 +103,7 @@ void Convert(benchmark::State& state)
 {
     const std::string line = "AV -2147483648";  // the longest decimal argument
     const std::string_view argument = std::string_view(line).substr(3);
+    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
     for (auto _ : state) benchmark::DoNotOptimize(StrToInt(argument));
 }
 
@@ -115,6 +118,7 @@ void BaselineFill(benchmark::State& state)
 {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(PlainProgram::kWidth)
                                       * PlainProgram::kHeight);
+    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
     for (auto _ : state) {
         FillWhite(pixels);
         benchmark::DoNotOptimize(pixels.data());
@@ -125,6 +129,7 @@ void BaselineFill(benchmark::State& state)
 // Opening and reading a sprite file's bytes into a fresh buffer, nothing parsed.
 void BaselineReadFile(benchmark::State& state)
 {
+    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
     for (auto _ : state) {
         const int fd = ::open(kSpriteFile, O_RDONLY);
         struct stat info { };

@@ -243,7 +243,8 @@ void DecodeUncompressed(const std::uint8_t* data, std::uint64_t size, const Info
         const std::uint64_t start = MultiplyOrInvalid(row, rowBytes);
         if (start >= size) break;
         const std::uint64_t present = std::min(rowBytes, size - start);
-        const std::int64_t count = std::min<std::int64_t>(info.width, present * 8 / bits);
+        const std::int64_t count =
+            std::min(info.width, static_cast<std::int64_t>(present * 8 / bits));
         const std::int64_t y = info.bottomUp ? info.rows - 1 - row : row;
         DecodeRow(data + start, count, info.bitsPerPixel, palette, channels,
                   &picture.pixels[y * info.width]);
@@ -347,7 +348,7 @@ Bitmap LoadBmpFile(const std::string& fileName)
 
     std::vector<std::uint8_t> bytes;
     bytes.reserve(static_cast<std::size_t>(status.st_size));
-    std::array<std::uint8_t, 64 * 1024> chunk {};
+    std::array<std::uint8_t, std::size_t {64} * 1024> chunk {};
     for (;;) {
         const ssize_t got = ::read(fd, chunk.data(), chunk.size());
         if (got < 0 && errno == EINTR) continue;

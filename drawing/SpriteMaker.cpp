@@ -36,9 +36,11 @@ Turn TurnOf(std::int32_t degrees)
 Bitmap MakeSpritePicture(std::int32_t degrees)
 {
     const Bitmap& source = BuiltInTurtle();
-    const double cx =
-        (source.width - 1) / 2;  // 13: a pixel centre, so quarter turns stay on the grid
-    const double cy = (source.height - 1) / 2;
+    // The centre pixel (13, 13), a whole number, so that quarter turns stay on the grid.
+    const std::int32_t centreX = (source.width - 1) / 2;
+    const std::int32_t centreY = (source.height - 1) / 2;
+    const double cx = centreX;
+    const double cy = centreY;
     const Turn t = TurnOf(degrees);
 
     Bitmap out;

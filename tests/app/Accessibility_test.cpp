@@ -106,7 +106,7 @@ private slots:
         };
         for (const Row& row : rows) {
             QAccessibleInterface* iface = Of(row.control);
-            QVERIFY2(iface && iface->isValid(), row.what);
+            if (!iface || !iface->isValid()) QFAIL(row.what);
             QVERIFY2(iface->role() == row.role, row.what);
             QCOMPARE(iface->text(QAccessible::Name), row.name);
             // Reachable from its window, as a screen reader walks the tree.

@@ -67,7 +67,7 @@ Bytes Text(std::size_t size)
 // A 24-bit header that says width x height, over a few rows of real data.
 Bytes Header24(std::int32_t width, std::int32_t height)
 {
-    return MakeBmpAround(width, height, BmpLayout {}, Bytes(4 * 27 * 3, 0x80));
+    return MakeBmpAround(width, height, BmpLayout {}, Bytes(std::size_t {4} * 27 * 3, 0x80));
 }
 
 const Bitmap kTopDown = Picture(3, 2, {kRed, kBlue, kWhite, kBlack, kRed, kBlue});

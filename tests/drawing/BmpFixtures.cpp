@@ -62,6 +62,7 @@ std::vector<std::uint8_t> UncompressedRows(const Bitmap& picture, const BmpLayou
         const std::int32_t y = layout.topDown ? row : picture.height - 1 - row;
         std::vector<std::uint8_t> bytes(RowBytes(picture.width, bits), 0);
         for (std::int32_t x = 0; x < picture.width; ++x) {
+            const auto px = static_cast<std::size_t>(x);  // the pixel's index in the row
             const Color c = picture.At(x, y);
             const std::uint32_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
             const std::uint32_t packed =
@@ -71,22 +72,22 @@ std::vector<std::uint8_t> UncompressedRows(const Bitmap& picture, const BmpLayou
             case 4:
             case 8: {
                 const std::uint32_t index = PaletteIndex(layout, c);
-                const std::size_t bit = std::size_t(x) * bits;
+                const std::size_t bit = px * bits;
                 bytes[bit / 8] |= static_cast<std::uint8_t>(index << (8 - bits - bit % 8));
                 break;
             }
             case 16:
-                bytes[2 * x] = static_cast<std::uint8_t>(packed);
-                bytes[2 * x + 1] = static_cast<std::uint8_t>(packed >> 8);
+                bytes[2 * px] = static_cast<std::uint8_t>(packed);
+                bytes[2 * px + 1] = static_cast<std::uint8_t>(packed >> 8);
                 break;
             case 24:
-                bytes[3 * x] = static_cast<std::uint8_t>(b);
-                bytes[3 * x + 1] = static_cast<std::uint8_t>(g);
-                bytes[3 * x + 2] = static_cast<std::uint8_t>(r);
+                bytes[3 * px] = static_cast<std::uint8_t>(b);
+                bytes[3 * px + 1] = static_cast<std::uint8_t>(g);
+                bytes[3 * px + 2] = static_cast<std::uint8_t>(r);
                 break;
             case 32:
                 for (int i = 0; i < 4; ++i)
-                    bytes[4 * x + i] = static_cast<std::uint8_t>(packed >> (8 * i));
+                    bytes[4 * px + i] = static_cast<std::uint8_t>(packed >> (8 * i));
                 break;
             default: throw std::invalid_argument("fixture depth not supported");
             }
@@ -147,6 +148,7 @@ std::vector<std::uint8_t> RunLengthRows(const Bitmap& picture, const BmpLayout& 
     std::vector<std::uint8_t> out;
     for (std::int32_t y = picture.height - 1; y >= 0; --y) {
         std::vector<std::uint32_t> indices;
+        indices.reserve(picture.width);
         for (std::int32_t x = 0; x < picture.width; ++x)
             indices.push_back(PaletteIndex(layout, picture.At(x, y)));
         EncodeRleRow(indices, layout.compression == 2, out);

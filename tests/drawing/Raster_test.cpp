@@ -54,7 +54,7 @@ Bitmap Drawn(std::int32_t w, std::int32_t h, const Line& l)
 }
 
 // Random lines of the kinds that matter for clipping, for a w x h raster.
-std::vector<Line> RandomLines(std::int32_t w, std::int32_t h, std::uint64_t seed, int perKind)
+std::vector<Line> RandomLines(std::int64_t w, std::int64_t h, std::uint64_t seed, int perKind)
 {
     std::mt19937_64 rng(seed);
     auto in = [&](std::int64_t lo, std::int64_t hi) {
@@ -184,6 +184,7 @@ std::vector<Point> PixelRun(std::int32_t x0, std::int32_t y0, std::int32_t dx, s
                             int n)
 {
     std::vector<Point> points;
+    points.reserve(n);
     for (int i = 0; i < n; ++i) points.push_back({x0 + dx * i, y0 + dy * i});
     return points;
 }

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Formats the tree in place: clang-format over the tracked C++ files, shfmt over the shell scripts.
+# With --check, changes nothing and fails when a file is not formatted.
+set -euo pipefail
+cd "$(dirname "$(readlink -f "$0")")/.."
+
+check=0
+if [ "${1:-}" = --check ]; then check=1; fi
+
+mapfile -t cpp < <(git ls-files -- '*.cpp' '*.h')
+mapfile -t sh < <(git ls-files -- '*.sh' .ci/run)
+
+if ((check)); then
+    clang-format --dry-run -Werror "${cpp[@]}"
+    shfmt -i 4 -ci -d "${sh[@]}"
+else
+    clang-format -i "${cpp[@]}"
+    shfmt -i 4 -ci -w "${sh[@]}"
+fi

@@ -57,7 +57,7 @@ private:
         int cursor = -1;
         bool operator==(const Selection&) const = default;
     };
-    // "start, length, caret: what the row expected", for a failure's message
+    // A failure's message: the selection seen and the one the row expected.
     static QByteArray Described(const char* row, const Selection& seen, const Selection& expected)
     {
         return QStringLiteral("%1: selection %2+%3, caret %4; expected %5+%6, caret %7")
@@ -371,7 +371,8 @@ private slots:
                                      .arg(QKeySequence(row.key).toString())
                                      .arg(row.from)
                                      .arg(row.modifiers.toInt(), 0, 16);
-            QVERIFY2(SelectionOf(*form->Edit1) == row.after, qPrintable(name));
+            QVERIFY2(SelectionOf(*form->Edit1) == row.after,
+                     Described(qPrintable(name), SelectionOf(*form->Edit1), row.after));
             QCOMPARE(form->Edit1->text(), QStringLiteral("AV 10 100"));
             QCOMPARE(QApplication::focusWidget(), form->Edit1);
         }

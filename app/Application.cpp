@@ -46,6 +46,16 @@ std::string KindOf(const std::exception* failure)
     return Demangled(typeid(*failure).name());
 }
 
+// A modal box with the error icon and the single button OK; its text is shown as it is, never
+// taken for rich text (a message may quote any line the user typed, tags and entities included).
+void ShowErrorBox(const QString& caption, const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, caption, QString(), QMessageBox::Ok);  // no parent
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.exec();
+}
+
 std::string ExecutableName()
 {
     std::error_code error;
@@ -109,9 +119,7 @@ void Application::ReportFailure(const std::string& message)
         }
     }
 
-    QMessageBox box(QMessageBox::Critical, caption, text,
-                    QMessageBox::Ok);  // no parent: the application's
-    box.exec();
+    ShowErrorBox(caption, text);  // the application's box: no parent
 
     for (const QPointer<QWidget>& window : disabled)
         if (window) window->setEnabled(true);
@@ -146,9 +154,7 @@ int Application::ReportFatalFailure(const std::exception* failure)
     const std::string text = FatalFailureText(KindOf(failure), ExecutableName(), address,
                                               failure ? MessageOf(*failure) : std::string());
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"),
-                        FromWindows1252(text), QMessageBox::Ok);
-        box.exec();
+        ShowErrorBox(QStringLiteral("Application Error"), FromWindows1252(text));
     } else {
         std::fprintf(stderr, "Application Error: %s\n", text.c_str());
     }

@@ -2,7 +2,9 @@
 
 #include <functional>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -16,6 +18,7 @@ public:
         bool shown = false;
         QString title;
         QString text;
+        QString shownText;  // what the box's label shows, as a screen reader reads it out
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         int buttons = 0;
         bool hasParent = true;
@@ -56,6 +59,11 @@ private:
         seen_.shown = true;
         seen_.title = box->windowTitle();
         seen_.text = box->text();
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            if (label->text() != box->text()) continue;
+            if (QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(label))
+                seen_.shownText = shown->text(QAccessible::Name);
+        }
         seen_.icon = box->icon();
         seen_.buttons = static_cast<int>(box->buttons().size());
         seen_.hasParent = box->parentWidget() != nullptr;

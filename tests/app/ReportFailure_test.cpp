@@ -8,6 +8,13 @@
 #include "Failure.h"
 #include "MessageBoxWatcher.h"
 
+// A failure kind whose name holds what looks like an HTML tag, "Marked<b>".
+struct b { };
+template<typename>
+struct Marked : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 namespace {
 
 // Throws the failure it was given when it receives a custom event.
@@ -99,6 +106,12 @@ private slots:
             {[] { throw std::runtime_error("plain failure"); }, QStringLiteral("plain failure.")},
             {[] { throw EConvertError("'AV ' is not a valid integer value"); },
              QStringLiteral("'AV ' is not a valid integer value.")},
+            // Tags and entities are shown as typed, not taken for rich text.
+            {[] { throw EConvertError("'<B>1</B> &AMP;' is not a valid integer value"); },
+             QStringLiteral("'<B>1</B> &AMP;' is not a valid integer value.")},
+            {[] { throw EConvertError("<!DOCTYPE html><p>&lt;x&gt;"); },
+             QStringLiteral("<!DOCTYPE html><p>&lt;x&gt;.")},
+            {[] { throw EConvertError("&lt;&Fermer"); }, QStringLiteral("&lt;&Fermer.")},
         };
         for (const auto& row : rows) {
             Thrower thrower;
@@ -110,6 +123,7 @@ private slots:
             const auto& seen = watcher.Result();
             QVERIFY(seen.shown);
             QCOMPARE(seen.text, row.text);
+            QCOMPARE(seen.shownText, row.text);
             QCOMPARE(seen.icon, QMessageBox::Critical);
             QCOMPARE(seen.buttons, 1);
             QVERIFY(!seen.hasParent);
@@ -163,23 +177,37 @@ private slots:
 
     void lastResortReportEndsWithStatusOne()
     {
-        MessageBoxWatcher watcher;
-        watcher.Watch();
-        int status = 0;
-        try {
-            throw EOutOfResources("Out of system resources");
-        } catch (const std::exception& failure) {
-            status = Application::ReportFatalFailure(&failure);
+        const struct {
+            std::function<void()> raise;
+            QString head;
+            QString tail;
+        } rows[] = {
+            {[] { throw EOutOfResources("Out of system resources"); },
+             QStringLiteral("Exception EOutOfResources in module ReportFailure_test at "),
+             QStringLiteral(".\nOut of system resources.")},
+            // A kind whose name reads as a tag: the text is still shown as it is.
+            {[] { throw Marked<b>("<i>x</i> &amp;"); },
+             QStringLiteral("Exception Marked<b> in module ReportFailure_test at "),
+             QStringLiteral(".\n<i>x</i> &amp;.")},
+        };
+        for (const auto& row : rows) {
+            MessageBoxWatcher watcher;
+            watcher.Watch();
+            int status = 0;
+            try {
+                row.raise();
+            } catch (const std::exception& failure) {
+                status = Application::ReportFatalFailure(&failure);
+            }
+            QCOMPARE(status, 1);
+            const auto& seen = watcher.Result();
+            QVERIFY(seen.shown);
+            QCOMPARE(seen.title, QStringLiteral("Application Error"));
+            QVERIFY2(seen.text.startsWith(row.head), qPrintable(seen.text));
+            QVERIFY2(seen.text.endsWith(row.tail), qPrintable(seen.text));
+            QCOMPARE(seen.shownText, seen.text);
+            QCOMPARE(seen.icon, QMessageBox::Critical);
         }
-        QCOMPARE(status, 1);
-        const auto& seen = watcher.Result();
-        QVERIFY(seen.shown);
-        QCOMPARE(seen.title, QStringLiteral("Application Error"));
-        QVERIFY2(seen.text.startsWith(
-                     QStringLiteral("Exception EOutOfResources in module ReportFailure_test at ")),
-                 qPrintable(seen.text));
-        QVERIFY(seen.text.endsWith(QStringLiteral(".\nOut of system resources.")));
-        QCOMPARE(seen.icon, QMessageBox::Critical);
     }
 };
 

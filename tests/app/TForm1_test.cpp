@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "Application.h"
 #include "BitBtn.h"
@@ -45,6 +46,52 @@ class TForm1Test : public QObject, MainWindowFixture {
 
 private:
     QImage Window() const { return form->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage CommandLine() const
+    {
+        return form->Edit1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    struct Selection {
+        int start = -1;
+        int length = 0;
+        int cursor = -1;
+        bool operator==(const Selection&) const = default;
+    };
+    // A failure's message: the selection seen and the one the row expected.
+    static QByteArray Described(const char* row, const Selection& seen, const Selection& expected)
+    {
+        return QStringLiteral("%1: selection %2+%3, caret %4; expected %5+%6, caret %7")
+            .arg(QString::fromUtf8(row))
+            .arg(seen.start)
+            .arg(seen.length)
+            .arg(seen.cursor)
+            .arg(expected.start)
+            .arg(expected.length)
+            .arg(expected.cursor)
+            .toUtf8();
+    }
+    Selection SelectionOf(const QLineEdit& edit) const
+    {
+        return {edit.selectionStart(), edit.selectionLength(), edit.cursorPosition()};
+    }
+
+    // Whether the command line's selection is drawn: the command line, as it stands, drawn with
+    // and without its selection.
+    bool SelectionDrawn()
+    {
+        CommandEdit& edit = *form->Edit1;
+        const Selection kept = SelectionOf(edit);
+        const QImage with = CommandLine();
+        const QSignalBlocker quiet(edit);
+        edit.deselect();
+        edit.setCursorPosition(kept.cursor);
+        const QImage without = CommandLine();
+        if (kept.length > 0) {
+            const int anchor = kept.cursor == kept.start ? kept.start + kept.length : kept.start;
+            edit.setSelection(anchor, kept.cursor - anchor);
+        }
+        return with != without;
+    }
     static QRgb Rgb(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xFF000000u; }
 
 private slots:
@@ -187,6 +234,154 @@ private slots:
         QTest::mouseClick(form->Edit1, Qt::LeftButton, {}, QPoint(200, 10));
         QCOMPARE(QApplication::focusWidget(), form->Edit1);
         QCOMPARE(form->Edit1->selectedText(), QString());
+    }
+
+    void commandLineKeepsItsSelectionButHidesItWithoutTheFocus()
+    {
+        struct Row {
+            const char* name;
+            QString text;
+            std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> select;  // from the line's end
+            std::function<void(const std::function<void()>& whileAway)> away;
+            std::function<void()> back;
+            Selection kept;  // while the focus is away
+            Selection after;
+        };
+        const auto shiftLeft =
+            std::make_pair(Qt::Key_Left, Qt::KeyboardModifiers(Qt::ShiftModifier));
+        const auto shiftHome =
+            std::make_pair(Qt::Key_Home, Qt::KeyboardModifiers(Qt::ShiftModifier));
+        const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+            QTest::keyClick(QApplication::focusWidget(), k, m);
+        };
+        QWidget other;
+        const std::vector<Row> rows = {
+            {"Tab to Fermer, Shift+Tab back: all selected",
+             QStringLiteral("av 10"),
+             {shiftHome},
+             [&](auto whileAway) {
+                 key(Qt::Key_Tab);
+                 QCOMPARE(QApplication::focusWidget(), form->BitBtn1);
+                 whileAway();
+             },
+             [&] { key(Qt::Key_Backtab, Qt::ShiftModifier); },
+             {0, 5, 0},
+             {0, 5, 5}},
+            {"part selected, Tab away and back: all selected",
+             QStringLiteral("av 10"),
+             {shiftLeft, shiftLeft},
+             [&](auto whileAway) {
+                 key(Qt::Key_Tab);
+                 whileAway();
+             },
+             [&] { key(Qt::Key_Backtab, Qt::ShiftModifier); },
+             {3, 2, 3},
+             {0, 5, 5}},
+            {"Exécuter clicked on the empty line",
+             QString(),
+             {},
+             [&](auto whileAway) {
+                 QTest::mouseClick(form->ButtonExec, Qt::LeftButton);
+                 QCOMPARE(QApplication::focusWidget(), form->ButtonExec);
+                 whileAway();
+             },
+             [&] {
+                 key(Qt::Key_Backtab, Qt::ShiftModifier);
+                 key(Qt::Key_Backtab, Qt::ShiftModifier);
+             },
+             {0, 21, 21},
+             {0, 21, 21}},
+            {"help window open, main window disabled",
+             QStringLiteral("av 10"),
+             {shiftHome},
+             [&](auto whileAway) {
+                 QTimer::singleShot(0, help, [&] {
+                     QVERIFY(!form->isEnabled());
+                     whileAway();
+                     help->BitBtn1->click();
+                 });
+                 form->BitBtn2->click();
+             },
+             [] {},
+             {0, 5, 0},
+             {0, 5, 0}},
+            {"another window active",
+             QStringLiteral("av 10"),
+             {shiftLeft},
+             [&](auto whileAway) {
+                 other.show();
+                 other.activateWindow();
+                 QVERIFY(QTest::qWaitForWindowActive(&other));
+                 whileAway();
+             },
+             [&] {
+                 other.hide();
+                 form->activateWindow();
+                 QVERIFY(QTest::qWaitForWindowActive(form));
+             },
+             {4, 1, 4},
+             {4, 1, 4}},
+        };
+        for (const Row& row : rows) {
+            form->Edit1->setFocus(Qt::OtherFocusReason);
+            form->Edit1->setText(row.text);
+            for (const auto& [k, m] : row.select) QTest::keyClick(form->Edit1, k, m);
+            bool checked = false;
+            row.away([&] {
+                QVERIFY2(!form->Edit1->hasFocus(), row.name);
+                QVERIFY2(SelectionOf(*form->Edit1) == row.kept,
+                         Described(row.name, SelectionOf(*form->Edit1), row.kept));
+                QVERIFY2(!SelectionDrawn(), row.name);
+                checked = true;
+            });
+            QVERIFY2(checked, row.name);
+            row.back();
+            QTRY_COMPARE(QApplication::focusWidget(), form->Edit1);
+            QVERIFY2(SelectionOf(*form->Edit1) == row.after,
+                     Described(row.name, SelectionOf(*form->Edit1), row.after));
+            QVERIFY2(SelectionDrawn(), row.name);
+        }
+    }
+
+    void upAndDownMoveTheCaretAsLeftAndRight()
+    {
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            int from;
+            Selection after;
+        } rows[] = {
+            {Qt::Key_Up, {}, 9, {-1, 0, 8}},
+            {Qt::Key_Down, {}, 3, {-1, 0, 4}},
+            {Qt::Key_Up, {}, 0, {-1, 0, 0}},
+            {Qt::Key_Down, {}, 9, {-1, 0, 9}},
+            {Qt::Key_Up, Qt::ShiftModifier, 9, {8, 1, 8}},
+            {Qt::Key_Down, Qt::ShiftModifier, 3, {3, 1, 4}},
+            {Qt::Key_Up, Qt::ControlModifier, 9, {-1, 0, 6}},  // by words, as Ctrl+Left
+            {Qt::Key_Down, Qt::ControlModifier, 0, {-1, 0, 3}},
+            {Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier, 9, {6, 3, 6}},
+            {Qt::Key_Up, Qt::KeypadModifier, 5, {-1, 0, 4}},  // the keypad's arrows
+            {Qt::Key_Down, Qt::KeypadModifier | Qt::ShiftModifier, 5, {5, 1, 6}},
+        };
+        for (const auto& row : rows) {
+            form->Edit1->setText(QStringLiteral("AV 10 100"));
+            form->Edit1->setCursorPosition(row.from);
+            QTest::keyClick(form->Edit1, row.key, row.modifiers);
+            const QString name = QStringLiteral("%1 from %2 with %3")
+                                     .arg(QKeySequence(row.key).toString())
+                                     .arg(row.from)
+                                     .arg(row.modifiers.toInt(), 0, 16);
+            QVERIFY2(SelectionOf(*form->Edit1) == row.after,
+                     Described(qPrintable(name), SelectionOf(*form->Edit1), row.after));
+            QCOMPARE(form->Edit1->text(), QStringLiteral("AV 10 100"));
+            QCOMPARE(QApplication::focusWidget(), form->Edit1);
+        }
+        // Shift+Up twice then typing replaces the two selected characters.
+        form->Edit1->setCursorPosition(9);
+        QTest::keyClick(form->Edit1, Qt::Key_Up, Qt::ShiftModifier);
+        QTest::keyClick(form->Edit1, Qt::Key_Up, Qt::ShiftModifier);
+        QTest::keyClicks(form->Edit1, QStringLiteral("5"));
+        QCOMPARE(form->Edit1->text(), QStringLiteral("AV 10 15"));
     }
 
     void enterRunsTheLineAndClicksNoButton()
@@ -398,6 +593,76 @@ private slots:
         form->Edit1->clear();
         Type(QStringLiteral("AV 10"));  // the next command runs normally
         QCOMPARE(form->LabelY->Caption(), QStringLiteral("Y : 10"));
+    }
+
+    void failedCommandLeavesTheCommandLineAsItWas()
+    {
+        const auto shift = Qt::KeyboardModifiers(Qt::ShiftModifier);
+        const struct {
+            const char* name;
+            QString typed;
+            std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;  // after the typing
+            bool byButton;  // run by a click on "Exécuter", not by Enter
+            QString boxText;
+            Selection after;
+        } rows[] = {
+            {"AV, all selected by Shift+Home",
+             QStringLiteral("AV"),
+             {{Qt::Key_Home, shift}},
+             false,
+             QStringLiteral("'' is not a valid integer value."),
+             {0, 2, 0}},
+            {"caret inside, nothing selected",
+             QStringLiteral("av 1o"),
+             {{Qt::Key_Left, {}}, {Qt::Key_Left, {}}},
+             false,
+             QStringLiteral("'1O' is not a valid integer value."),
+             {-1, 0, 3}},
+            {"part selected forwards",
+             QStringLiteral("AVANCE 10"),
+             {{Qt::Key_Home, {}}, {Qt::Key_Right, shift}, {Qt::Key_Right, shift}},
+             false,
+             QStringLiteral("'NCE 10' is not a valid integer value."),
+             {0, 2, 2}},
+            {"tags and entities shown as typed",
+             QStringLiteral("AV <b>1</b> &amp;"),
+             {},
+             false,
+             QStringLiteral("'<B>1</B> &AMP;' is not a valid integer value."),
+             {-1, 0, 17}},
+            {"Exécuter clicked with AV selected",
+             QStringLiteral("AV"),
+             {{Qt::Key_Home, shift}},
+             true,
+             QStringLiteral("'' is not a valid integer value."),
+             {0, 2, 0}},
+        };
+        for (const auto& row : rows) {
+            form->Edit1->clear();
+            form->Edit1->setFocus(Qt::OtherFocusReason);
+            QTest::keyClicks(form->Edit1, row.typed);
+            for (const auto& [k, m] : row.keys) QTest::keyClick(form->Edit1, k, m);
+            MessageBoxWatcher watcher;
+            watcher.Watch([this] { return !SelectionDrawn(); });  // hidden while the box is open
+            if (row.byButton)
+                QTest::mouseClick(form->ButtonExec, Qt::LeftButton);
+            else
+                QTest::keyClick(form->Edit1, Qt::Key_Return);
+            const auto& seen = watcher.Result();
+            QVERIFY2(seen.shown, row.name);
+            QVERIFY2(seen.whileOpen, row.name);
+            QCOMPARE(seen.text, row.boxText);
+            QCOMPARE(seen.shownText, row.boxText);
+
+            QWidget* const focus = row.byButton ? static_cast<QWidget*>(form->ButtonExec)
+                                                : static_cast<QWidget*>(form->Edit1);
+            QTRY_COMPARE(QApplication::activeWindow(), form);
+            QCOMPARE(QApplication::focusWidget(), focus);
+            QCOMPARE(form->Edit1->text(), row.typed);
+            QVERIFY2(SelectionOf(*form->Edit1) == row.after,
+                     Described(row.name, SelectionOf(*form->Edit1), row.after));
+            QCOMPARE(SelectionDrawn(), row.after.length > 0 && !row.byButton);
+        }
     }
 
     void failureFromTheExecuterButtonShowsTheSameBox()

@@ -53,7 +53,8 @@ void CommandEdit::DrawSelection(bool shown)
 bool CommandEdit::event(QEvent* e)
 {
     // When the window is activated, Qt drops the selection of a line edit that does not have the
-    // focus; here the selection stays.
+    // focus; here the selection stays, so QLineEdit's own handling of it is skipped.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): on purpose, as said above
     if (e->type() == QEvent::WindowActivate) return QWidget::event(e);
     return QLineEdit::event(e);
 }

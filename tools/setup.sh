@@ -7,14 +7,13 @@
 set -euo pipefail
 
 RUN_PACKAGES=(
-    g++ cmake ninja-build           # the build
-    qt6-base-dev libgl-dev          # Qt 6 Widgets (Qt's CMake files need the GL headers)
-    qt6-qpa-plugins qt6-wayland     # Qt's X11 and offscreen platforms; its native Wayland platform
-    fontconfig fonts-dejavu-core    # font look-up, the stand-ins for the Windows fonts
-    qt6-translations-l10n           # Qt's own texts (context menus) in French
+    g++ cmake ninja-build        # the build
+    qt6-base-dev libgl-dev       # Qt 6 Widgets (Qt's CMake files need the GL headers)
+    qt6-qpa-plugins qt6-wayland  # Qt's X11 and offscreen platforms; its native Wayland platform
+    fontconfig fonts-dejavu-core # font look-up, the stand-ins for the Windows fonts
+    qt6-translations-l10n        # Qt's own texts (context menus) in French
 )
 TEST_PACKAGES=(
-    pkg-config                                        # the unit tests' and benchmarks' build
     qt6-base-private-dev                              # the accessibility test switches Qt's accessibility on
     libgtest-dev libgmock-dev                         # unit tests
     libbenchmark-dev                                  # bench/
@@ -22,8 +21,9 @@ TEST_PACKAGES=(
     clang-format clang-tidy shfmt                     # the code style checks
     xvfb xauth xdotool x11-apps x11-utils imagemagick # end-to-end test in a real X window
     weston                                            # the Wayland test: a headless compositor and its screenshooter
+    dbus-daemon at-spi2-core libglib2.0-bin           # ... driven over the accessibility bus (gdbus)
     desktop-file-utils appstream dpkg-dev file        # checks of the installed desktop entry and metainfo; the .deb (cpack needs file)
-    lintian                                           # the .deb checked as a distribution would
+    lintian man-db bsdextrautils                      # the .deb checked as a distribution would; its manual page (man, col)
     python3-tk                                        # bench/startup.sh compares against a Python turtle window
 )
 

@@ -51,6 +51,7 @@ QStringList ContextMenuOf(QWidget* widget)
         texts << action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
     }
     menu->close();
+    delete menu;
     return texts;
 }
 

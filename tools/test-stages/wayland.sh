@@ -149,7 +149,8 @@ a11y=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --me
 a11y=${a11y#"('"}
 a11y=${a11y%"',)"}
 
-atspi() { gdbus call --address "$a11y" --dest "$1" --object-path "$2" --method "$3" "${@:4}"; }
+# gdbus prints the accented names ("Exécuter") as they are only under a UTF-8 locale.
+atspi() { LC_ALL=C.UTF-8 gdbus call --address "$a11y" --dest "$1" --object-path "$2" --method "$3" "${@:4}"; }
 
 # The object paths of the children of object PATH of the program.
 children() {

@@ -5,7 +5,7 @@
 set -euo pipefail
 root="$(dirname "$(readlink -f "$0")")"
 cd "$root"
-tools/setup.sh >&2
+tools/setup.sh test >&2
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j"$(nproc)" --target ravinelle_bench >&2 # stdout is for the figures
 

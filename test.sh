@@ -4,11 +4,11 @@
 # main test run comes last so that its summary closes the output.
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")"
-tools/setup.sh
+tools/setup.sh test
 jobs=$(nproc)
 
 echo "== build"
-cmake -S . -B build -G Ninja >/dev/null
+cmake -S . -B build -G Ninja -DRAVINELLE_TESTS=ON >/dev/null
 cmake --build build -j"$jobs"
 
 for stage in tools/test-stages/*.sh; do

@@ -1,6 +1,7 @@
 #include <exception>
 
 #include "Application.h"
+#include "QtTranslation.h"
 #include "TForm1.h"
 #include "TForm2.h"
 
@@ -8,6 +9,7 @@ int main(int argc, char** argv)
 {
     try {
         Application app(argc, argv);
+        InstallQtTranslation();
         try {
             TForm1 form1;
             Form1 = &form1;

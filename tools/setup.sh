@@ -1,24 +1,43 @@
 #!/usr/bin/env bash
-# Installs what building and testing Ravinelle needs, with apt-get, only when something is missing.
-# Sourced by run.sh and test.sh; safe to run again (quick when everything is there).
+# Installs the Debian packages Ravinelle needs, with apt-get, only when something is missing; safe to
+# run again (quick when everything is there).
+#   tools/setup.sh run    what building and running the program needs (run.sh)
+#   tools/setup.sh test   that and every tool of the tests, the checks and the benchmarks (test.sh,
+#                         bench.sh); also the default
 set -euo pipefail
 
-RAVINELLE_PACKAGES=(
-    g++ cmake ninja-build pkg-config                  # the build
-    qt6-base-dev libgl-dev                            # the windows (Qt 6 Widgets; Qt's CMake files need the GL headers)
+RUN_PACKAGES=(
+    g++ cmake ninja-build        # the build
+    qt6-base-dev libgl-dev       # Qt 6 Widgets (Qt's CMake files need the GL headers)
+    qt6-qpa-plugins qt6-wayland  # Qt's X11 and offscreen platforms; its native Wayland platform
+    fontconfig fonts-dejavu-core # font look-up, the stand-ins for the Windows fonts
+    qt6-translations-l10n        # Qt's own texts (context menus) in French
+)
+TEST_PACKAGES=(
     qt6-base-private-dev                              # the accessibility test switches Qt's accessibility on
-    qt6-qpa-plugins fontconfig                        # Qt's X11 and offscreen platforms, font look-up
     libgtest-dev libgmock-dev                         # unit tests
     libbenchmark-dev                                  # bench/
     clang libclang-rt-14-dev                          # libFuzzer and the sanitizer build
-    fonts-dejavu-core                                 # the stand-ins for the Windows fonts
+    clang-format clang-tidy shfmt                     # the code style checks
     xvfb xauth xdotool x11-apps x11-utils imagemagick # end-to-end test in a real X window
+    weston                                            # the Wayland test: a headless compositor and its screenshooter
+    dbus-daemon at-spi2-core libglib2.0-bin           # ... driven over the accessibility bus (gdbus)
     desktop-file-utils appstream dpkg-dev file        # checks of the installed desktop entry and metainfo; the .deb (cpack needs file)
+    lintian man-db bsdextrautils                      # the .deb checked as a distribution would; its manual page (man, col)
     python3-tk                                        # bench/startup.sh compares against a Python turtle window
 )
 
+case ${1:-test} in
+    run) packages=("${RUN_PACKAGES[@]}") ;;
+    test) packages=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+    *)
+        echo "usage: tools/setup.sh [run|test]" >&2
+        exit 2
+        ;;
+esac
+
 missing=()
-for p in "${RAVINELLE_PACKAGES[@]}"; do
+for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if ((${#missing[@]})); then

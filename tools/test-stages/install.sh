@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Install checks, run from the checkout after build/ is built. Installs into a temporary prefix and
-# validates the desktop entry, the AppStream metainfo and the icons there; makes the .deb, installs it
-# (as root), and starts the installed program exactly as the installed desktop entry says, under an
-# Xvfb of its own, where "AV 100" must draw its line and "DR 90" must find its turtle picture. The
-# .deb is removed again afterwards, also on failure.
+# validates the desktop entry, the AppStream metainfo, the icons, the manual page, the licence and the
+# changelog there; makes the .deb, has lintian check it (any error or warning fails), installs it (as
+# root), and starts the installed program exactly as the installed desktop entry says, under an Xvfb
+# of its own, where "AV 100" must draw its line and "DR 90" must find its turtle picture. The .deb is
+# removed again afterwards, also on failure.
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/../.."
 checkout=$PWD
@@ -17,6 +18,7 @@ app_pid=
 deb_installed=
 manifest=$build/install_manifest.txt # the list a user uninstalls by; our temporary install must not replace it
 manifest_kept=
+changelog_version= # the latest version in the changelog check_tree last read
 cleanup() {
     set +e
     if [ -n "$manifest_kept" ]; then
@@ -210,9 +212,10 @@ run_from_entry() {
 }
 
 # Checks the files installed for PREFIX, found under ROOT/PREFIX (ROOT is empty for a plain install, the
-# unpacked package otherwise): program, pictures, desktop entry, metainfo, icons.
+# unpacked package otherwise): program, pictures, desktop entry, metainfo, icons, manual page, licence
+# and changelog.
 check_tree() {
-    local root=$1 prefix=$2 entry metainfo heading name out size png
+    local root=$1 prefix=$2 entry metainfo heading name out size png page cd_line
     local tree=$root$prefix
     [ -x "$tree/bin/ravinelle" ] || fail "no program at $tree/bin/ravinelle"
     for ((heading = 0; heading <= 360; heading += 10)); do
@@ -245,6 +248,29 @@ check_tree() {
             compare -metric AE png:- "$png" null: 2>&1) || true
         [ "$out" = 0 ] || fail "$png differs from assets/MAINICON.xpm in $out pixels"
     done
+
+    # The manual page renders without a warning (checked as lintian does), and, on lines too wide to
+    # break, names the installed folder and menu entry; its shell line changes to that folder.
+    page=$tree/share/man/man1/ravinelle.1.gz
+    [ -f "$page" ] || fail "no manual page at $page"
+    out=$(LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l -Tutf8 "$page" 2>&1 >/dev/null) ||
+        fail "man could not show $page: $out"
+    [ -z "$out" ] || fail "man warns about $page: $out"
+    LC_ALL=C.UTF-8 MANWIDTH=1000 man -E UTF-8 -l "$page" 2>/dev/null | col -bx >"$tmp/page.txt"
+    grep -qF "$prefix/share/ravinelle" "$tmp/page.txt" || fail "$page does not name $prefix/share/ravinelle"
+    grep -qF "$prefix/share/applications/$id.desktop" "$tmp/page.txt" ||
+        fail "$page does not name the menu entry $prefix/share/applications/$id.desktop"
+    cd_line=$(sed -n 's/^ *cd \(.*\) && ravinelle$/\1/p' "$tmp/page.txt")
+    eval "set -- $cd_line"
+    [ "$#" = 1 ] && [ "$1" = "$prefix/share/ravinelle" ] || fail "$page's shell line changes to '$*', not $prefix/share/ravinelle"
+
+    [ "$(head -n1 "$tree/share/doc/ravinelle/copyright" 2>/dev/null)" = \
+        "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+        fail "no machine-readable $tree/share/doc/ravinelle/copyright"
+    grep -qxF "License: Expat" "$tree/share/doc/ravinelle/copyright" || fail "the copyright file names no MIT (Expat) licence"
+    zcat "$tree/share/doc/ravinelle/changelog.gz" >"$tmp/changelog" || fail "no $tree/share/doc/ravinelle/changelog.gz"
+    changelog_version=$(dpkg-parsechangelog -l "$tmp/changelog" -S Version 2>&1) ||
+        fail "$tree/share/doc/ravinelle/changelog.gz is no Debian changelog: $changelog_version"
 }
 
 echo "install: cmake --install into a temporary prefix"
@@ -269,11 +295,21 @@ debs=("$build"/ravinelle_*.deb)
 deb=${debs[0]}
 [ "$(dpkg-deb -f "$deb" Package)" = ravinelle ] || fail "$deb is not the package ravinelle"
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libc6 libqt6widgets6 fonts-dejavu-core; do
+for package in libc6 libqt6widgets6 fonts-dejavu-core qt6-translations-l10n; do
     [[ ", $depends," == *", $package"[\ ,]* ]] || fail "$deb does not depend on $package (Depends: $depends)"
 done
+[[ ", $(dpkg-deb -f "$deb" Recommends)," == *", qt6-wayland"[\ ,]* ]] || fail "$deb does not recommend qt6-wayland"
 dpkg-deb -x "$deb" "$tmp/deb"
 check_tree "$tmp/deb" /usr
+[ "$changelog_version" = "$(dpkg-deb -f "$deb" Version)" ] ||
+    fail "the changelog's latest version $changelog_version is not the package's $(dpkg-deb -f "$deb" Version)"
+
+# A distribution's own check of the package: any error or warning fails (information tags pass).
+echo "install: lintian $(basename "$deb")"
+lintian --fail-on error,warning "$deb" >"$tmp/lintian.log" 2>&1 || {
+    sed 's/^/  /' "$tmp/lintian.log" >&2
+    fail "lintian: errors or warnings in $deb"
+}
 
 if [ "$(id -u)" != 0 ]; then
     echo "install: SKIPPED installing $deb and starting it: that needs root" >&2

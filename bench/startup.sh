@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Start-up of Ravinelle beside a minimal Python turtle program (python3-tk, one line drawn), under
-# an Xvfb of its own: the wall time from starting the program to its window being mapped, and its
-# resident memory (VmRSS) one second later. Medians of 5 runs each (RUNS=n for another count),
-# then the ratios. Builds build/app/ravinelle first, as run.sh does.
+# Start-up of Ravinelle beside a bare Qt window of the same size holding one line edit
+# (bench/bare_window.cpp, built the same way) and a minimal Python turtle program (python3-tk, one
+# line drawn), under an Xvfb of its own: the wall time from starting the program to its window
+# being mapped, and its resident memory (VmRSS) one second later. The three take turns, after one
+# start each that is not counted (it fills the file cache); medians of 5 runs each (RUNS=n for
+# another count), then the ratios. Builds build/app/ravinelle and build/bench/bare_window first.
 set -euo pipefail
 root="$(dirname "$(readlink -f "$0")")/.."
 cd "$root"
@@ -10,7 +12,7 @@ root=$PWD
 runs=${RUNS:-5}
 tools/setup.sh
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j"$(nproc)" --target ravinelle >&2
+cmake --build build -j"$(nproc)" --target ravinelle bare_window >&2
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -78,24 +80,39 @@ measure() {
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-# Runs one program $runs times; sets <name>_ms and <name>_kib to the medians.
-series() {
-    local name=$1
-    shift
-    local results=()
-    for _ in $(seq "$runs"); do results+=("$(measure "$@")"); done
-    printf -v "${name}_ms" '%s' "$(printf '%s\n' "${results[@]}" | awk '{ print $1 }' | median)"
-    printf -v "${name}_kib" '%s' "$(printf '%s\n' "${results[@]}" | awk '{ print $2 }' | median)"
-    echo "$name: $(printf '%s\n' "${results[@]}" | awk '{ printf "%s ms/%s KiB  ", $1, $2 }')" >&2
+# The programs: name, window title, command line.
+programs=(ravinelle bare python)
+ravinelle_cmd=("$root/build/app/ravinelle")
+ravinelle_title='^Ravinelle$'
+bare_cmd=("$root/build/bench/bare_window")
+bare_title='^Bare Qt window$'
+python_cmd=(/usr/bin/python3 "$work/tortue.py")
+python_title='^Tortue Python$'
+
+start_one() {
+    local -n cmd="${1}_cmd" title="${1}_title"
+    measure "$title" "${cmd[@]}"
 }
 
-series ravinelle '^Ravinelle$' "$root/build/app/ravinelle"
-series python '^Tortue Python$' /usr/bin/python3 "$work/tortue.py"
+# Taking turns, a change in the machine's load between runs falls on all three alike.
+for name in "${programs[@]}"; do start_one "$name" >/dev/null; done
+declare -A results
+for _ in $(seq "$runs"); do
+    for name in "${programs[@]}"; do results[$name]+="$(start_one "$name")"$'\n'; done
+done
+for name in "${programs[@]}"; do
+    printf -v "${name}_ms" '%s' "$(printf '%s' "${results[$name]}" | awk '{ print $1 }' | median)"
+    printf -v "${name}_kib" '%s' "$(printf '%s' "${results[$name]}" | awk '{ print $2 }' | median)"
+    echo "$name: $(printf '%s' "${results[$name]}" | awk '{ printf "%s ms/%s KiB  ", $1, $2 }')" >&2
+done
 
-awk -v runs="$runs" -v rm="$ravinelle_ms" -v rk="$ravinelle_kib" -v pm="$python_ms" -v pk="$python_kib" 'BEGIN {
+awk -v runs="$runs" -v rm="$ravinelle_ms" -v rk="$ravinelle_kib" -v bm="$bare_ms" -v bk="$bare_kib" \
+    -v pm="$python_ms" -v pk="$python_kib" 'BEGIN {
   printf "Start-up, medians of %d runs (Xvfb, %s)\n", runs, ENVIRON["DISPLAY"]
   printf "%-28s %14s %16s\n", "", "window mapped", "RSS after 1 s"
   printf "%-28s %11d ms %12.1f MiB\n", "Ravinelle", rm, rk / 1024
+  printf "%-28s %11d ms %12.1f MiB\n", "bare Qt window", bm, bk / 1024
   printf "%-28s %11d ms %12.1f MiB\n", "Python turtle (python3-tk)", pm, pk / 1024
+  printf "%-28s %14.2f %16.2f\n", "ratio Ravinelle / bare Qt", rm / bm, rk / bk
   printf "%-28s %14.2f %16.2f\n", "ratio Ravinelle / Python", rm / pm, rk / pk
 }'

@@ -11,10 +11,12 @@
 #include <QIcon>
 #include <QList>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
 #include "Failure.h"
+#include "Pictures.h"
 #include "Windows1252.h"
 
 namespace {
@@ -59,7 +61,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     // Also the X11 window class. No display name: Qt would append it to every caption.
     setApplicationName(TitleFromExecutable(applicationFilePath()));
-    setWindowIcon(QIcon(QStringLiteral(":/MAINICON.xpm")));
+    setWindowIcon(QIcon(QPixmap::fromImage(Pictures::MainIcon())));
 }
 
 bool Application::notify(QObject* receiver, QEvent* e)

@@ -4,7 +4,7 @@
 # line drawn), under an Xvfb of its own: the wall time from starting the program to its window
 # being mapped, and its resident memory (VmRSS) one second later. The three take turns, after one
 # start each that is not counted (it fills the file cache); medians of 5 runs each (RUNS=n for
-# another count), then the ratios. Builds build/app/ravinelle and build/bench/bare_window first.
+# another count), then the ratios. Builds the program, the bare window and bench/map_timer first.
 set -euo pipefail
 root="$(dirname "$(readlink -f "$0")")/.."
 cd "$root"
@@ -12,7 +12,7 @@ root=$PWD
 runs=${RUNS:-5}
 tools/setup.sh
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j"$(nproc)" --target ravinelle bare_window >&2
+cmake --build build -j"$(nproc)" --target ravinelle bare_window map_timer >&2
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -50,32 +50,16 @@ done
 export DISPLAY=":$(cat "$work/display")"
 unset QT_QPA_PLATFORM
 
-now_ns() { date +%s%N; }
-
-# One start: prints "<milliseconds to mapped> <VmRSS in KiB one second later>". Runs in a
-# command substitution, so it stops its own program on every path.
-# xdotool's own --sync looks only every half second, so the window is looked for in a tight loop.
+# One start, timed by bench/map_timer, which waits for the window's MapNotify instead of asking
+# the server again and again: prints "<milliseconds to mapped> <VmRSS in KiB one second later>".
 measure() {
     local title=$1
     shift
-    local start end rss app_pid
-    start=$(now_ns)
-    (cd "$work" && exec "$@") >"$work/program.log" 2>&1 &
-    app_pid=$!
-    until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do
-        if ! kill -0 "$app_pid" 2>/dev/null || (($(now_ns) - start > 20000000000)); then
-            echo "startup: no window '$title' from $*" >&2
-            cat "$work/program.log" >&2
-            kill "$app_pid" 2>/dev/null
-            exit 1
-        fi
-    done
-    end=$(now_ns)
-    sleep 1
-    rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$app_pid/status")
-    kill "$app_pid"
-    wait "$app_pid" 2>/dev/null || true
-    echo "$(((end - start) / 1000000)) $rss"
+    (cd "$work" && exec "$root/build/bench/map_timer" "$title" "$@" 2>"$work/program.log") || {
+        echo "startup: no window '$title' from $*" >&2
+        cat "$work/program.log" >&2
+        exit 1
+    }
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
@@ -83,11 +67,11 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 # The programs: name, window title, command line.
 programs=(ravinelle bare python)
 ravinelle_cmd=("$root/build/app/ravinelle")
-ravinelle_title='^Ravinelle$'
+ravinelle_title=Ravinelle
 bare_cmd=("$root/build/bench/bare_window")
-bare_title='^Bare Qt window$'
+bare_title='Bare Qt window'
 python_cmd=(/usr/bin/python3 "$work/tortue.py")
-python_title='^Tortue Python$'
+python_title='Tortue Python'
 
 start_one() {
     local -n cmd="${1}_cmd" title="${1}_title"

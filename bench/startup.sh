@@ -3,13 +3,14 @@
 # (bench/bare_window.cpp, built the same way) and a minimal Python turtle program (python3-tk, one
 # line drawn), under an Xvfb of its own: the wall time from starting the program to its window
 # being mapped, and its resident memory (VmRSS) one second later. The three take turns, after one
-# start each that is not counted (it fills the file cache); medians of 5 runs each (RUNS=n for
-# another count), then the ratios. Builds the program, the bare window and bench/map_timer first.
+# start each that is not counted (it fills the file cache); medians of 11 runs each (RUNS=n for
+# another count; on a shared machine one start varies by 15 %), then the ratios. Builds the
+# program, the bare window and bench/map_timer first.
 set -euo pipefail
 root="$(dirname "$(readlink -f "$0")")/.."
 cd "$root"
 root=$PWD
-runs=${RUNS:-5}
+runs=${RUNS:-11}
 tools/setup.sh
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j"$(nproc)" --target ravinelle bare_window map_timer >&2
@@ -60,6 +61,9 @@ measure() {
         cat "$work/program.log" >&2
         exit 1
     }
+    # The server and the kernel clear up after the stopped program before the next one starts,
+    # or the next start would pay for it.
+    sleep 0.3
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }

@@ -11,7 +11,6 @@
 #include <QIcon>
 #include <QList>
 #include <QMessageBox>
-#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 

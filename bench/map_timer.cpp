@@ -13,6 +13,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -20,6 +21,15 @@
 #include <string>
 
 namespace {
+
+volatile sig_atomic_t started = 0;  // the program's process group, once there is one
+
+// Interrupted: the program, in a process group of its own, does not get the terminal's signal.
+void Interrupted(int)
+{
+    if (started > 0) kill(-started, SIGKILL);
+    _exit(130);
+}
 
 double Now()
 {
@@ -59,7 +69,7 @@ int Fail(pid_t child, const std::string& message)
 {
     std::fprintf(stderr, "map_timer: %s\n", message.c_str());
     if (child > 0) {
-        kill(child, SIGKILL);
+        kill(-child, SIGKILL);
         waitpid(child, nullptr, 0);
     }
     return 1;
@@ -86,10 +96,14 @@ int main(int argc, char** argv)
     const xcb_atom_t netName = Atom(c, "_NET_WM_NAME");
     const xcb_atom_t utf8 = Atom(c, "UTF8_STRING");
 
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, Interrupted);
     const double start = Now();
     const pid_t child = fork();
     if (child < 0) return Fail(0, "cannot start a process");
+    setpgid(child, child);
+    started = child;
     if (child == 0) {
+        setpgid(0, 0);  // a group of its own, stopped as a whole with whatever it starts
         dup2(STDERR_FILENO, STDOUT_FILENO);  // the figures alone go to the standard output
         execvp(argv[2], argv + 2);
         std::perror(argv[2]);
@@ -139,8 +153,17 @@ int main(int argc, char** argv)
 
     sleep(1);
     const long rss = ResidentKiB(child);
-    kill(child, SIGTERM);
-    waitpid(child, nullptr, 0);
+    // Stopped as a desktop session would at its end; killed if it is still there after 3 s.
+    kill(-child, SIGTERM);
+    bool ended = false;
+    for (int i = 0; i < 300 && !ended; ++i) {
+        ended = waitpid(child, nullptr, WNOHANG) == child;
+        if (!ended) usleep(10000);
+    }
+    if (!ended) {
+        kill(-child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
     xcb_disconnect(c);
     std::printf("%ld %ld\n", static_cast<long>(mapped - start + 0.5), rss);
     return rss < 0 ? 1 : 0;

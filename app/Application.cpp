@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include "Failure.h"
+#include "Pictures.h"
 #include "Windows1252.h"
 
 namespace {
@@ -69,7 +70,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     // Also the X11 window class. No display name: Qt would append it to every caption.
     setApplicationName(TitleFromExecutable(applicationFilePath()));
-    setWindowIcon(QIcon(QStringLiteral(":/MAINICON.xpm")));
+    setWindowIcon(QIcon(QPixmap::fromImage(Pictures::MainIcon())));
 }
 
 bool Application::notify(QObject* receiver, QEvent* e)

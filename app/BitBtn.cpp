@@ -5,22 +5,18 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include "Pictures.h"
+
 namespace {
 
 constexpr int kPicture = 18;  // each half of a strip is 18 x 18
 constexpr int kSpacing = 4;   // between picture and caption
 
-QString stripResource(BitBtn::Kind kind)
-{
-    return kind == BitBtn::bkClose ? QStringLiteral(":/BBCLOSE.xpm")
-                                   : QStringLiteral(":/BBHELP.xpm");
-}
-
 // One half of a 36 x 18 strip, the strip's bottom-left colour made transparent. Null if the
-// strip is missing or has the wrong size.
+// strip has the wrong size.
 QPixmap loadHalf(BitBtn::Kind kind, bool enabled)
 {
-    const QImage strip(stripResource(kind));
+    const QImage strip = kind == BitBtn::bkClose ? Pictures::CloseStrip() : Pictures::HelpStrip();
     if (strip.width() != 2 * kPicture || strip.height() != kPicture) return {};
     const QImage half = strip.copy(enabled ? 0 : kPicture, 0, kPicture, kPicture)
                             .convertToFormat(QImage::Format_ARGB32);

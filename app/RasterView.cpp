@@ -33,6 +33,15 @@ void RasterView::paintEvent(QPaintEvent* e)
         painter.fillRect(e->rect(), palette().window());
         return;
     }
+    // Until the first drawing the raster is all white and its pixels are not written out: the
+    // same white, on the same device pixels, from a single pixel stretched over its area.
+    if (raster_->Blank()) {
+        QImage white(1, 1, QImage::Format_RGB32);
+        white.fill(kWhite);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(QRectF(0, 0, raster_->Width(), raster_->Height()), white);
+        return;
+    }
     const Bitmap& image = raster_->Image();
     // The raster's 0xFFRRGGBB pixels are QImage's RGB32 layout: wrap them, no copy.
     const QImage view(reinterpret_cast<const uchar*>(image.pixels.data()), image.width,

@@ -19,11 +19,14 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-// DejaVu stand-ins for the Windows fonts, by the height their text is drawn at.
+// DejaVu stand-ins for the Windows fonts, by the height their text is drawn at. The program's
+// texts are Windows-1252, which needs no shaping: the glyphs are placed side by side at their
+// advances, without kerning, as the system the program comes from draws them.
 QFont WindowFont()
 {  // "MS Sans Serif" 8 pt: text 13 pixels high
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(11);
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
@@ -32,6 +35,7 @@ QFont SystemFont()
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(14);
     font.setBold(true);
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
@@ -40,6 +44,7 @@ QFont FixedsysFont()
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setPixelSize(13);
     font.setStyleHint(QFont::TypeWriter);
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

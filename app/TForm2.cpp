@@ -39,6 +39,7 @@ TForm2::TForm2(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWindow)
     move(340, 308);  // replaced by the centred place before the first showing
     QFont windowFont(QStringLiteral("DejaVu Sans"));
     windowFont.setPixelSize(11);
+    windowFont.setStyleStrategy(QFont::PreferNoShaping);  // as the main window's fonts
     setFont(windowFont);
     QPalette face = palette();  // the window face is the desktop's button face colour
     face.setColor(QPalette::Window, face.color(QPalette::Button));
@@ -50,6 +51,7 @@ TForm2::TForm2(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWindow)
     QFont fixed(QStringLiteral("DejaVu Sans Mono"));
     fixed.setStyleHint(QFont::TypeWriter);
     fixed.setPixelSize(kMemoPixelSize);
+    fixed.setStyleStrategy(QFont::PreferNoShaping);
     Memo1->setFont(fixed);
     Memo1->setPlainText(kHelpText);
     Memo1->setReadOnly(true);

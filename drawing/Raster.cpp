@@ -68,7 +68,19 @@ Raster::Raster(std::int32_t width, std::int32_t height)
 {
     image_.width = std::max(width, 0);
     image_.height = std::max(height, 0);
-    image_.pixels.assign(static_cast<std::size_t>(image_.width) * image_.height, kWhite);
+    image_.pixels.reserve(static_cast<std::size_t>(image_.width) * image_.height);
+}
+
+void Raster::WriteOut() const
+{
+    if (Blank())
+        image_.pixels.assign(static_cast<std::size_t>(image_.width) * image_.height, kWhite);
+}
+
+const Bitmap& Raster::Image() const
+{
+    WriteOut();
+    return image_;
 }
 
 void Raster::MoveTo(std::int32_t x, std::int32_t y)
@@ -121,6 +133,7 @@ void Raster::LineTo(std::int32_t x, std::int32_t y)
             if (at >= 0 && index(last, lastOffset) >= 0) {
                 const i64 majorStride = line.majorSign * (xMajor ? 1 : w);
                 const i64 minorStride = line.minorSign * (xMajor ? w : 1);
+                WriteOut();
                 Color* pixels = image_.pixels.data();
                 for (i64 n = static_cast<i64>(last - first);; --n) {
                     pixels[at] = kBlack;
@@ -140,12 +153,18 @@ void Raster::LineTo(std::int32_t x, std::int32_t y)
 
 void Raster::SetPixel(std::int32_t x, std::int32_t y, Color color)
 {
-    if (x >= 0 && x < image_.width && y >= 0 && y < image_.height) image_.At(x, y) = color;
+    if (x >= 0 && x < image_.width && y >= 0 && y < image_.height) {
+        WriteOut();
+        image_.At(x, y) = color;
+    }
     if (repaintRequested) repaintRequested();
 }
 
 void Raster::Clear()
 {
-    std::fill(image_.pixels.begin(), image_.pixels.end(), kWhite);
+    if (Blank())
+        WriteOut();  // as costly as clearing a drawn raster
+    else
+        std::fill(image_.pixels.begin(), image_.pixels.end(), kWhite);
     if (repaintRequested) repaintRequested();
 }

@@ -20,12 +20,20 @@ public:
     void Clear() override;
 
     Point CurrentPoint() const { return current_; }
-    const Bitmap& Image() const { return image_; }
+    // The whole picture, every pixel written out.
+    const Bitmap& Image() const;
+    // Nothing drawn yet: every pixel is white, and none has been written out. Its storage is set
+    // aside when the raster is made but left untouched until the first drawing (or Image()), so
+    // the memory of a drawing area that has never been drawn on stays with the system; writing
+    // it out allocates nothing.
+    bool Blank() const { return image_.pixels.empty() && image_.width > 0 && image_.height > 0; }
 
     // Called by LineTo, SetPixel and Clear; the window only marks itself for one repaint.
     std::function<void()> repaintRequested;
 
 private:
-    Bitmap image_;
+    void WriteOut() const;  // a blank raster's white pixels, into the storage set aside
+
+    mutable Bitmap image_;
     Point current_;
 };

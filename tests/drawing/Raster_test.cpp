@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drawing/ReferenceLine.h"
@@ -245,6 +246,68 @@ TEST(Raster, DrawingOverBlackLeavesItBlack)
     r.LineTo(kW, 180);
     EXPECT_EQ(r.Image().At(332, 180), kBlack);
     EXPECT_EQ(CountBlack(r.Image()), kW + kH - 1);
+}
+
+// A raster stays blank (white, nothing written out) until something lands on it; the first
+// drawing writes the white out, with what was drawn on top, and it never goes back.
+struct BlankCase {
+    const char* name;
+    void (*draw)(Raster&);
+    bool blank;     // after draw
+    int blackLeft;  // black pixels in Image() after draw
+};
+
+class RasterBlank : public testing::TestWithParam<BlankCase> { };
+
+TEST_P(RasterBlank, UntilTheFirstDrawing)
+{
+    Raster r(kW, kH);
+    EXPECT_TRUE(r.Blank());
+    GetParam().draw(r);
+    EXPECT_EQ(r.Blank(), GetParam().blank);
+    EXPECT_EQ(CountBlack(r.Image()), GetParam().blackLeft);
+    EXPECT_EQ(r.Image().pixels.size(), static_cast<std::size_t>(kW) * kH);
+    EXPECT_FALSE(r.Blank());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Raster, RasterBlank,
+    testing::Values(BlankCase {"nothing", [](Raster&) {}, true, 0},
+                    BlankCase {"move", [](Raster& r) { r.MoveTo(332, 180); }, true, 0},
+                    BlankCase {"lineOutside",
+                               [](Raster& r) {
+                                   r.MoveTo(-10, -10);
+                                   r.LineTo(kW + 10, -10);
+                                   r.SetPixel(kW, 0, kBlack);
+                               },
+                               true, 0},
+                    BlankCase {"line",
+                               [](Raster& r) {
+                                   r.MoveTo(332, 180);
+                                   r.LineTo(332, 80);
+                               },
+                               false, 100},
+                    BlankCase {"pixel", [](Raster& r) { r.SetPixel(kW - 1, kH - 1, kBlack); },
+                               false, 1},
+                    BlankCase {"clear", [](Raster& r) { r.Clear(); }, false, 0},
+                    BlankCase {"lineThenClear",
+                               [](Raster& r) {
+                                   r.LineTo(10, 10);
+                                   r.Clear();
+                               },
+                               false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Width or height 0: nothing to write out, and nothing is ever blank.
+TEST(Raster, EmptyIsNeverBlank)
+{
+    for (const auto& [w, h] : {std::pair {0, 5}, std::pair {5, 0}, std::pair {-3, -3}}) {
+        Raster r(w, h);
+        EXPECT_FALSE(r.Blank());
+        r.LineTo(3, 3);
+        r.Clear();
+        EXPECT_TRUE(r.Image().pixels.empty());
+    }
 }
 
 TEST(Raster, ClearWhitensEverythingAndKeepsTheCurrentPoint)

@@ -8,14 +8,14 @@
 #include <xcb/xcb.h>
 
 #include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -35,7 +35,7 @@ double Now()
 {
     timespec t {};
     clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 std::string Property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type)
@@ -165,6 +165,6 @@ int main(int argc, char** argv)
         waitpid(child, nullptr, 0);
     }
     xcb_disconnect(c);
-    std::printf("%ld %ld\n", static_cast<long>(mapped - start + 0.5), rss);
+    std::printf("%ld %ld\n", std::lround(mapped - start), rss);
     return rss < 0 ? 1 : 0;
 }

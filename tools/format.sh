@@ -9,6 +9,10 @@ if [ "${1:-}" = --check ]; then check=1; fi
 
 mapfile -t cpp < <(git ls-files -- '*.cpp' '*.h')
 mapfile -t sh < <(git ls-files -- '*.sh' .ci/run)
+if ((${#cpp[@]} == 0 || ${#sh[@]} == 0)); then
+    echo "format: git lists no C++ files or no scripts here; run it from a git checkout" >&2
+    exit 1
+fi
 
 if ((check)); then
     clang-format --dry-run -Werror "${cpp[@]}"

@@ -18,7 +18,7 @@ TEST_PACKAGES=(
     libgtest-dev libgmock-dev                         # unit tests
     libbenchmark-dev                                  # bench/
     clang libclang-rt-14-dev                          # libFuzzer and the sanitizer build
-    clang-format clang-tidy shfmt                     # the code style checks
+    clang-format clang-tidy shfmt git                 # the code style checks (over the files git tracks)
     xvfb xauth xdotool x11-apps x11-utils imagemagick # end-to-end test in a real X window
     weston                                            # the Wayland test: a headless compositor and its screenshooter
     dbus-daemon at-spi2-core libglib2.0-bin           # ... driven over the accessibility bus (gdbus)

@@ -16,5 +16,5 @@ int main(int argc, char** argv)
     edit->setGeometry(304, 384, 281, 23);
     edit->setFocus();
     window.show();
-    return app.exec();
+    return QApplication::exec();
 }

@@ -5,6 +5,7 @@
 #include "BitBtn.h"
 #include "CommandEdit.h"
 #include "CommandLineAdapter.h"
+#include "Fonts.h"
 #include "Interpreter.h"
 #include "Label.h"
 #include "LabelAdapter.h"
@@ -16,39 +17,6 @@
 #include "Turtle.h"
 
 TForm1* Form1 = nullptr;
-
-namespace {
-
-// DejaVu stand-ins for the Windows fonts, by the height their text is drawn at. The program's
-// texts are Windows-1252, which needs no shaping: the glyphs are placed side by side at their
-// advances, without kerning, as the system the program comes from draws them.
-QFont WindowFont()
-{  // "MS Sans Serif" 8 pt: text 13 pixels high
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(11);
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    return font;
-}
-
-QFont SystemFont()
-{  // "System", bold: text 16 pixels high
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(14);
-    font.setBold(true);
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    return font;
-}
-
-QFont FixedsysFont()
-{  // "Fixedsys": fixed pitch, text 15 pixels high
-    QFont font(QStringLiteral("DejaVu Sans Mono"));
-    font.setPixelSize(13);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    return font;
-}
-
-}  // namespace
 
 TForm1::TForm1()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint

@@ -7,13 +7,13 @@
 #include <QPlainTextEdit>
 
 #include "BitBtn.h"
+#include "Fonts.h"
 
 TForm2* Form2 = nullptr;
 
 namespace {
 
-constexpr int kCancel = 2;          // the result of every showing
-constexpr int kMemoPixelSize = 13;  // 8 pixels a character: the longest line fits unwrapped
+constexpr int kCancel = 2;  // the result of every showing
 
 const QString kHelpText = QStringLiteral("Les commandes Logo suivantes\n"
                                          "sont actuellement support\u00e9es :\n"
@@ -37,10 +37,7 @@ TForm2::TForm2(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWindow)
     setWindowTitle(QStringLiteral("Ravinelle - Aide"));
     setFixedSize(266, 206);
     move(340, 308);  // replaced by the centred place before the first showing
-    QFont windowFont(QStringLiteral("DejaVu Sans"));
-    windowFont.setPixelSize(11);
-    windowFont.setStyleStrategy(QFont::PreferNoShaping);  // as the main window's fonts
-    setFont(windowFont);
+    setFont(WindowFont());
     QPalette face = palette();  // the window face is the desktop's button face colour
     face.setColor(QPalette::Window, face.color(QPalette::Button));
     setPalette(face);
@@ -48,11 +45,7 @@ TForm2::TForm2(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWindow)
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setGeometry(8, 8, 249, 145);
-    QFont fixed(QStringLiteral("DejaVu Sans Mono"));
-    fixed.setStyleHint(QFont::TypeWriter);
-    fixed.setPixelSize(kMemoPixelSize);
-    fixed.setStyleStrategy(QFont::PreferNoShaping);
-    Memo1->setFont(fixed);
+    Memo1->setFont(FixedsysFont());  // 8 pixels a character: the longest line fits unwrapped
     Memo1->setPlainText(kHelpText);
     Memo1->setReadOnly(true);
     // Read-only still lets the caret move and text be selected from the keyboard.

@@ -3,6 +3,7 @@
 # With --check, changes nothing and fails when a file is not formatted.
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
+. tools/llvm.sh
 
 check=0
 if [ "${1:-}" = --check ]; then check=1; fi
@@ -15,9 +16,9 @@ if ((${#cpp[@]} == 0 || ${#sh[@]} == 0)); then
 fi
 
 if ((check)); then
-    clang-format --dry-run -Werror "${cpp[@]}"
+    "$CLANG_FORMAT" --dry-run -Werror "${cpp[@]}"
     shfmt -i 4 -ci -d "${sh[@]}"
 else
-    clang-format -i "${cpp[@]}"
+    "$CLANG_FORMAT" -i "${cpp[@]}"
     shfmt -i 4 -ci -w "${sh[@]}"
 fi

@@ -340,7 +340,7 @@ Bitmap LoadBmpFile(const std::string& fileName)
     // read, so that a device cannot feed the reader forever.
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) throw cannotOpen();
-    struct stat status { };
+    struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
         throw cannotOpen();

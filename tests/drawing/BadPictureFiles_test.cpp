@@ -107,10 +107,7 @@ const std::vector<BadFile> kBadFiles = {
     // Zero bytes are an empty picture, not a failure.
     {.name = "Empty", .make = [] { WriteFile(kBadName, {}); }, .loaded = Bitmap {}},
     {.name = "TenBytes",
-     .make =
-         [] {
-             WriteFile(kBadName, {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0});
-         },
+     .make = [] { WriteFile(kBadName, {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0}); },
      .kind = "EReadError",
      .message = kReadError},
     {.name = "HundredBytesOfText",

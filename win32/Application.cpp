@@ -1,0 +1,219 @@
+#include "Application.h"
+
+#include <cstdio>
+#include <new>
+#include <vector>
+
+#include "Failure.h"
+#include "TForm1.h"
+#include "TForm2.h"
+#include "Windows1252.h"
+
+namespace {
+
+std::string MessageOf(const std::exception& failure)
+{
+    if (const auto* e = dynamic_cast<const Exception*>(&failure)) return e->Message();
+    if (dynamic_cast<const std::bad_alloc*>(&failure)) return "Out of memory";
+    return failure.what();
+}
+
+std::string KindOf(const std::exception* failure)
+{
+    if (!failure) return "Exception";
+    if (const auto* e = dynamic_cast<const Exception*>(failure)) return e->Kind();
+    if (dynamic_cast<const std::bad_alloc*>(failure)) return "EOutOfMemory";
+    return "Exception";
+}
+
+std::wstring ExecutablePath()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n < path.size()) {
+            path.resize(n);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+std::wstring FileNameOf(const std::wstring& path)
+{
+    return path.substr(path.find_last_of(L"\\/") + 1);  // npos + 1 is 0
+}
+
+// The program's top-level windows that are visible and enabled, disabled for a modal box.
+std::vector<HWND> DisableTopLevelWindows()
+{
+    std::vector<HWND> disabled;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM list) -> BOOL {
+            if (IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) {
+                EnableWindow(hwnd, FALSE);
+                reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&disabled));
+    return disabled;
+}
+
+void EnableAgain(const std::vector<HWND>& windows)
+{
+    for (HWND hwnd : windows)
+        if (IsWindow(hwnd)) EnableWindow(hwnd, TRUE);
+}
+
+}  // namespace
+
+void Application::Initialize(HINSTANCE instance)
+{
+    instance_ = instance;
+    icon_ = LoadIconW(instance, L"MAINICON");
+
+    WNDCLASSEXW wc {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = WindowProc;
+    wc.hInstance = instance;
+    wc.hIcon = icon_;
+    wc.lpszClassName = L"TApplication";
+    if (!RegisterClassExW(&wc)) throw EOutOfResources("Out of system resources");
+
+    // A zero-sized window of its own, shown without activation: the task-list entry, with the
+    // title and the icon, belongs to the application, not to the main window.
+    const std::wstring title = TitleFromExecutable(ExecutablePath());
+    handle_ = CreateWindowExW(0, wc.lpszClassName, title.c_str(),
+                              WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0,
+                              nullptr, nullptr, instance, nullptr);
+    if (!handle_) throw EOutOfResources("Out of system resources");
+}
+
+LRESULT CALLBACK Application::WindowProc(HWND hwnd, UINT message, WPARAM w, LPARAM l)
+{
+    return Deliver([&]() -> LRESULT {
+        if (message == WM_CLOSE) {  // the task-list entry's close command closes the main window
+            if (Form1) PostMessageW(Form1->Handle(), WM_CLOSE, 0, 0);
+            return 0;
+        }
+        if (message == WM_ACTIVATE && LOWORD(w) != WA_INACTIVE && Form1
+            && IsWindowEnabled(Form1->Handle())) {
+            SetActiveWindow(Form1->Handle());  // activating the entry activates the main window
+            return 0;
+        }
+        return DefWindowProcW(hwnd, message, w, l);
+    });
+}
+
+int Application::Run()
+{
+    ShowWindow(handle_, SW_SHOWNA);
+    while (ProcessMessage()) { }
+    MSG quit {};
+    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);  // the one re-posted above
+    return static_cast<int>(quit.wParam);
+}
+
+bool Application::ProcessMessage()
+{
+    MSG msg {};
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == 0 || got == -1) {
+        PostQuitMessage(got == 0 ? static_cast<int>(msg.wParam) : 1);
+        return false;
+    }
+    // The dialog keys (Tab, arrows, mnemonics, Enter, Escape) of the form that holds the window.
+    const HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+    if (Form1 && root == Form1->Handle() && Form1->PreTranslate(msg)) return true;
+    if (Form2 && root == Form2->Handle() && Form2->PreTranslate(msg)) return true;
+    if (root
+        && (root == (Form1 ? Form1->Handle() : nullptr)
+            || root == (Form2 ? Form2->Handle() : nullptr))
+        && IsDialogMessageW(root, &msg))
+        return true;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+    return true;
+}
+
+std::wstring Application::TitleFromExecutable(const std::wstring& path)
+{
+    std::wstring name = FileNameOf(path);
+    const auto dot = name.find(L'.');
+    if (dot != std::wstring::npos) name.resize(dot);
+    if (name.size() > 1) CharLowerBuffW(name.data() + 1, static_cast<DWORD>(name.size() - 1));
+    return name;
+}
+
+std::string Application::FailureText(const std::string& message)
+{
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
+    return message;
+}
+
+void Application::ReportFailure(const std::exception& failure) noexcept
+{
+    std::string message;
+    try {
+        message = MessageOf(failure);
+    } catch (...) {
+        message = "Out of memory";
+    }
+    ReportFailure(message);
+}
+
+void Application::ReportFailure(const std::string& message) noexcept
+{
+    try {
+        if (const HWND capture = GetCapture()) SendMessageW(capture, WM_CANCELMODE, 0, 0);
+
+        const std::wstring text = WideFromWindows1252(FailureText(message));
+        wchar_t caption[256] = L"";  // read anew for every failure, at most 255 characters
+        GetWindowTextW(handle_, caption, 256);
+
+        const HWND active = GetActiveWindow();
+        const HWND focus = GetFocus();
+        const std::vector<HWND> disabled = DisableTopLevelWindows();
+        MessageBoxW(handle_, text.c_str(), caption, MB_OK | MB_ICONERROR);
+        EnableAgain(disabled);
+        // Without a window manager nothing gives the activation back when the box closes.
+        if (active && IsWindow(active)) {
+            SetActiveWindow(active);
+            if (focus && IsWindow(focus) && GetAncestor(focus, GA_ROOT) == active) SetFocus(focus);
+        }
+    } catch (...) {
+        MessageBoxW(handle_, L"Out of memory.", L"", MB_OK | MB_ICONERROR);
+    }
+}
+
+std::string Application::FatalFailureText(const std::string& kind, const std::string& module,
+                                          std::uintptr_t address, const std::string& message)
+{
+    char head[512];
+    std::snprintf(head, sizeof head, "Exception %s in module %s at %08llX.\n", kind.c_str(),
+                  module.c_str(), static_cast<unsigned long long>(address));
+    std::string text = head + message;
+    if (!message.empty() && message.back() != '.') text += '.';
+    return text;
+}
+
+int Application::ReportFatalFailure(const std::exception* failure) noexcept
+{
+    try {
+        // A C++ exception does not carry the place it was raised; the address given is the
+        // caller's, the catch point, relative to the executable's load address.
+        const auto caller = reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
+        const auto base = reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr));
+        const std::string module = Windows1252FromWide(FileNameOf(ExecutablePath()));
+        const std::string text = FatalFailureText(KindOf(failure), module, caller - base,
+                                                  failure ? MessageOf(*failure) : std::string());
+        MessageBoxW(nullptr, WideFromWindows1252(text).c_str(), L"Application Error",
+                    MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    } catch (...) {
+        MessageBoxW(nullptr, L"Out of memory.", L"Application Error",
+                    MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    }
+    return 1;
+}

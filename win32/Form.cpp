@@ -1,0 +1,167 @@
+#include "Form.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Application.h"
+#include "Failure.h"
+#include "Fonts.h"
+
+Form::~Form()
+{
+    if (hwnd_) DestroyWindow(hwnd_);
+    if (windowFont_) DeleteObject(windowFont_);
+}
+
+void Form::CreateFormWindow(const wchar_t* className, const wchar_t* caption, int clientWidth,
+                            int clientHeight, int left, int top)
+{
+    windowFont_ = MakeFont(L"MS Sans Serif", -11, FW_NORMAL, DEFAULT_CHARSET);
+
+    WNDCLASSEXW wc {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = WindowProc;
+    wc.hInstance = Application::Instance();
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = nullptr;  // the window paints its whole face itself
+    wc.lpszClassName = className;
+    if (!GetClassInfoExW(wc.hInstance, className, &wc) && !RegisterClassExW(&wc))
+        throw EOutOfResources("Out of system resources");
+
+    // The fixed dialog frame: caption and close box, no icon, no resizing.
+    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+    RECT outer {0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+    hwnd_ = CreateWindowExW(exStyle, className, caption, style, left, top, outer.right - outer.left,
+                            outer.bottom - outer.top, Application::Handle(), nullptr,
+                            Application::Instance(), this);
+    if (!hwnd_) throw EOutOfResources("Out of system resources");
+}
+
+HWND Form::CreateControl(const wchar_t* className, const wchar_t* text, DWORD style, DWORD exStyle,
+                         int left, int top, int width, int height, int id, HFONT font)
+{
+    HWND control = CreateWindowExW(
+        exStyle, className, text, WS_CHILD | WS_VISIBLE | style, left, top, width, height, hwnd_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Application::Instance(), nullptr);
+    if (!control) throw EOutOfResources("Out of system resources");
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (std::wstring(className) == L"BUTTON") buttons_.push_back(control);
+    return control;
+}
+
+LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT message, WPARAM w, LPARAM l)
+{
+    return Application::Deliver([&]() -> LRESULT {
+        if (message == WM_NCCREATE) {
+            auto* form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
+            form->hwnd_ = hwnd;
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+        }
+        auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (!form) return DefWindowProcW(hwnd, message, w, l);
+        return form->Dispatch(message, w, l);
+    });
+}
+
+LRESULT Form::Dispatch(UINT message, WPARAM w, LPARAM l)
+{
+    switch (message) {
+    case WM_CREATE: OnCreate(); return 0;
+    case WM_NCDESTROY:
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        hwnd_ = nullptr;
+        return 0;
+    case WM_COMMAND:
+        if (HIWORD(w) == BN_CLICKED && l && IsButton(reinterpret_cast<HWND>(l))) {
+            OnButtonClick(reinterpret_cast<HWND>(l));
+            return 0;
+        }
+        return 0;  // IDOK and IDCANCEL of the dialog manager: there is no default or cancel button
+    case WM_CLOSE: OnClose(); return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(w) == WA_INACTIVE) {
+            const HWND focus = GetFocus();
+            if (focus && IsChild(hwnd_, focus)) focus_ = focus;
+        } else if (focus_ && IsWindowVisible(hwnd_)) {
+            SetFocus(focus_);
+        }
+        return 0;
+    case WM_SETFOCUS:
+        if (focus_) SetFocus(focus_);
+        return 0;
+    case WM_ERASEBKGND: return 1;  // WM_PAINT fills the face
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd_, &ps);
+        if (!OnPaint(dc)) FillRect(dc, &ps.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
+        EndPaint(hwnd_, &ps);
+        return 0;
+    }
+    case WM_DRAWITEM:
+        if (OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(l))) return TRUE;
+        break;
+    default: break;
+    }
+    return OnMessage(message, w, l);
+}
+
+LRESULT Form::OnMessage(UINT message, WPARAM w, LPARAM l)
+{
+    return DefWindowProcW(hwnd_, message, w, l);
+}
+
+bool Form::PreTranslate(const MSG& msg)
+{
+    if (!IsWindowEnabled(hwnd_)) return false;
+    switch (msg.message) {
+    case WM_SYSCHAR:  // Alt+letter: the button with that mnemonic, wherever the focus is
+        if (HWND button = ButtonWithMnemonic(static_cast<wchar_t>(msg.wParam))) {
+            Click(button);
+            return true;
+        }
+        return false;
+    case WM_CHAR:  // a letter alone clicks only while a button has the focus
+        if (!IsButton(msg.hwnd)) return false;
+        if (HWND button = ButtonWithMnemonic(static_cast<wchar_t>(msg.wParam))) Click(button);
+        return true;
+    case WM_KEYDOWN:
+        if (msg.wParam == VK_ESCAPE) return true;  // no cancel button
+        if (msg.wParam == VK_RETURN && IsButton(msg.hwnd)) {
+            Click(msg.hwnd);  // Enter clicks the focused button; no button is a default one
+            return true;
+        }
+        return false;
+    default: return false;
+    }
+}
+
+HWND Form::ButtonWithMnemonic(wchar_t c) const
+{
+    const auto upper = [](wchar_t ch) {
+        return static_cast<wchar_t>(reinterpret_cast<UINT_PTR>(
+            CharUpperW(reinterpret_cast<LPWSTR>(static_cast<UINT_PTR>(ch)))));
+    };
+    for (HWND button : buttons_) {
+        wchar_t text[64] = L"";
+        GetWindowTextW(button, text, 64);
+        const std::wstring caption = text;
+        const auto amp = caption.find(L'&');
+        if (amp != std::wstring::npos && amp + 1 < caption.size()
+            && upper(caption[amp + 1]) == upper(c) && IsWindowEnabled(button))
+            return button;
+    }
+    return nullptr;
+}
+
+bool Form::IsButton(HWND hwnd) const
+{
+    return std::find(buttons_.begin(), buttons_.end(), hwnd) != buttons_.end();
+}
+
+void Form::Click(HWND button)
+{
+    SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <vector>
+
+#include <windows.h>
+
+// What both windows share: a fixed dialog frame (caption and close box only) owned by the
+// application's hidden window, the dialog keys that the system's dialog manager gives a dialog
+// box but not a plain window, and the focus kept across deactivation.
+class Form {
+public:
+    Form() = default;
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+    virtual ~Form();
+
+    HWND Handle() const { return hwnd_; }
+    // The keys that act before the dialog manager sees them: mnemonics that click without moving
+    // the focus, Enter on a focused button, Escape doing nothing. True when the message is used.
+    bool PreTranslate(const MSG& msg);
+
+protected:
+    // Registers the class (once) and makes the hidden window with the given client size and
+    // outer top-left corner; WM_CREATE reaches OnCreate.
+    void CreateFormWindow(const wchar_t* className, const wchar_t* caption, int clientWidth,
+                          int clientHeight, int left, int top);
+    HFONT WindowFont() const { return windowFont_; }
+
+    virtual void OnCreate() = 0;  // builds the children
+    virtual void OnButtonClick(HWND button) = 0;
+    virtual void OnClose() = 0;
+    virtual bool OnPaint(HDC) { return false; }  // true when painted
+    virtual bool OnDrawItem(const DRAWITEMSTRUCT&) { return false; }
+    virtual LRESULT OnMessage(UINT message, WPARAM w, LPARAM l);
+
+    // A child control, placed at its client-area rectangle; buttons are remembered for their
+    // mnemonics.
+    HWND CreateControl(const wchar_t* className, const wchar_t* text, DWORD style, DWORD exStyle,
+                       int left, int top, int width, int height, int id, HFONT font);
+
+    HWND focus_ = nullptr;  // the control that gets the focus when the window is activated
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM w, LPARAM l);
+    LRESULT Dispatch(UINT message, WPARAM w, LPARAM l);
+    HWND ButtonWithMnemonic(wchar_t c) const;
+    bool IsButton(HWND hwnd) const;
+    void Click(HWND button);
+
+    HWND hwnd_ = nullptr;
+    HFONT windowFont_ = nullptr;
+    std::vector<HWND> buttons_;
+};

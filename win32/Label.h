@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include <windows.h>
+
+#include "Targets.h"
+
+// A label painted by its window: it sizes itself to its text, keeping its left edge, and fills
+// its own rectangle with the window face before drawing the text. It takes no focus.
+class Label : public LabelTarget {
+public:
+    Label(HWND owner, int left, int top, HFONT font, const std::string& caption);
+
+    void SetCaption(const std::string& caption) override;  // Windows-1252
+    void Paint(HDC dc) const;
+    RECT Rect() const;
+
+private:
+    void Measure();
+
+    HWND owner_;
+    int left_, top_;
+    HFONT font_;
+    std::wstring caption_;
+    SIZE size_ {0, 0};
+};

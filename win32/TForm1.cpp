@@ -1,0 +1,223 @@
+#include "TForm1.h"
+
+#include <commctrl.h>
+
+#include "Application.h"
+#include "BitBtn.h"
+#include "Fonts.h"
+#include "Interpreter.h"
+#include "TForm2.h"
+#include "Turtle.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+enum ControlId { kBitBtn1 = 1, kEdit1, kButtonExec, kBitBtn2 };
+
+}  // namespace
+
+TForm1::TForm1()
+{
+    systemFont11_ = MakeFont(L"System", -11, FW_BOLD, ANSI_CHARSET);
+    systemFont13_ = MakeFont(L"System", -13, FW_BOLD, ANSI_CHARSET);
+    fixedsysFont_ = MakeFont(L"Fixedsys", -12, FW_NORMAL, ANSI_CHARSET);
+    closeStrip_ = LoadButtonStrip(L"BBCLOSE");
+    helpStrip_ = LoadButtonStrip(L"BBHELP");
+    CreateFormWindow(L"TForm1", L"Ravinelle", 688, 470, 216, 238);
+}
+
+TForm1::~TForm1()
+{
+    if (Handle()) DestroyWindow(Handle());
+    for (HGDIOBJ object : {static_cast<HGDIOBJ>(systemFont11_), static_cast<HGDIOBJ>(systemFont13_),
+                           static_cast<HGDIOBJ>(fixedsysFont_), static_cast<HGDIOBJ>(closeStrip_),
+                           static_cast<HGDIOBJ>(helpStrip_)})
+        if (object) DeleteObject(object);
+}
+
+void TForm1::OnCreate()
+{
+    const HWND hwnd = Handle();
+    LabelCap = std::make_unique<Label>(hwnd, 24, 385, systemFont11_, "Cap: 0");
+    LabelX = std::make_unique<Label>(hwnd, 112, 386, systemFont13_, "X: 0");
+    LabelY = std::make_unique<Label>(hwnd, 192, 387, systemFont13_, "Y: 0");
+    LabelCrayon = std::make_unique<Label>(hwnd, 24, 416, fixedsysFont_, "Crayon baiss\xE9");
+
+    // The child windows' order is the tab order: Edit1, "&Fermer", "Exécuter", "&Aide".
+    Edit1 = CreateControl(L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 304, 384,
+                          281, 23, kEdit1, fixedsysFont_);
+    BitBtn1 = CreateControl(L"BUTTON", L"&Fermer", WS_TABSTOP | BS_OWNERDRAW, 0, 312, 432, 90, 25,
+                            kBitBtn1, WindowFont());
+    ButtonExec = CreateControl(L"BUTTON", L"Ex\u00E9cuter", WS_TABSTOP | BS_PUSHBUTTON, 0, 600, 384,
+                               75, 25, kButtonExec, WindowFont());
+    BitBtn2 = CreateControl(L"BUTTON", L"&Aide", WS_TABSTOP | BS_OWNERDRAW, 0, 600, 432, 75, 25,
+                            kBitBtn2, WindowFont());
+    SetWindowSubclass(Edit1, Edit1Proc, 1, reinterpret_cast<DWORD_PTR>(this));
+    commandLine_ = std::make_unique<CommandLine>(Edit1);
+    focus_ = Edit1;  // the caret is in the command line when the window first shows
+
+    P.repaintRequested = [this] {
+        RECT area {kPOrigin.x, kPOrigin.y, kPOrigin.x + P.Width(), kPOrigin.y + P.Height()};
+        InvalidateRect(Handle(), &area, FALSE);
+    };
+    T1.changed = [this] { InvalidateRect(Handle(), nullptr, FALSE); };
+
+    try {
+        FormCreate(hwnd);
+    } catch (const std::exception& failure) {
+        Application::ReportFailure(failure);
+    }
+}
+
+void TForm1::InterpreteLigne(HWND)
+{
+    InterpreterTargets targets {*commandLine_, *LabelCap, *LabelX, *LabelY, *LabelCrayon, P, T1};
+    ::InterpreteLigne(Tortue, targets);
+}
+
+void TForm1::ButtonExecClick(HWND sender)
+{
+    InterpreteLigne(sender);
+}
+
+void TForm1::FormCreate(HWND)
+{
+    Tortue.X = 0;
+    Tortue.Y = 0;
+    P.MoveTo(P.Width() / 2, P.Height() / 2);
+    const Point rest = Turtle::SpritePosAtRest(P.Width(), P.Height());
+    T1.SetLeft(rest.x);
+    T1.SetTop(rest.y);
+}
+
+void TForm1::Edit1KeyPress(HWND sender, char& key)
+{
+    if (key == '\r') InterpreteLigne(sender);
+}
+
+void TForm1::BitBtn2Click(HWND)
+{
+    Form2->ShowModal();
+}
+
+LRESULT CALLBACK TForm1::Edit1Proc(HWND hwnd, UINT message, WPARAM w, LPARAM l, UINT_PTR,
+                                   DWORD_PTR self)
+{
+    return Application::Deliver([&]() -> LRESULT {
+        auto* form = reinterpret_cast<TForm1*>(self);
+        if (message == WM_GETDLGCODE) {
+            // Enter comes to the edit box as a character instead of going to a default button.
+            LRESULT code = DefSubclassProc(hwnd, message, w, l);
+            const auto* msg = reinterpret_cast<const MSG*>(l);
+            if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN)
+                code |= DLGC_WANTMESSAGE;
+            return code;
+        }
+        if (message == WM_CHAR && w == '\r') {
+            char key = '\r';
+            form->Edit1KeyPress(hwnd, key);  // a failure here keeps the key from the edit box
+            return DefSubclassProc(hwnd, message, static_cast<unsigned char>(key), l);
+        }
+        if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, Edit1Proc, 1);
+        return DefSubclassProc(hwnd, message, w, l);
+    });
+}
+
+void TForm1::OnButtonClick(HWND button)
+{
+    if (button == BitBtn1) {
+        SendMessageW(Handle(), WM_CLOSE, 0, 0);  // a close button closes its window
+    } else if (button == ButtonExec) {
+        ButtonExecClick(button);
+    } else if (button == BitBtn2) {
+        BitBtn2Click(button);
+    }
+}
+
+void TForm1::OnClose()
+{
+    DestroyWindow(Handle());
+}
+
+LRESULT TForm1::OnMessage(UINT message, WPARAM w, LPARAM l)
+{
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return Form::OnMessage(message, w, l);
+}
+
+bool TForm1::OnDrawItem(const DRAWITEMSTRUCT& item)
+{
+    if (item.hwndItem == BitBtn1)
+        DrawBitBtn(item, closeStrip_);
+    else if (item.hwndItem == BitBtn2)
+        DrawBitBtn(item, helpStrip_);
+    else
+        return false;
+    return true;
+}
+
+bool TForm1::OnPaint(HDC dc)
+{
+    RECT client;
+    GetClientRect(Handle(), &client);
+    const int width = client.right, height = client.bottom;
+
+    // The whole face is composed in a top-down 32-bit buffer, then copied at once: the
+    // background, P, the labels, and the sprite last, over them.
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP buffer = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!buffer) return false;
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(memory, buffer);
+
+    FillRect(memory, &client, GetSysColorBrush(COLOR_BTNFACE));
+
+    const Bitmap& image = P.Image();  // 0xAARRGGBB from the top row: a top-down BGRA DIB
+    BITMAPINFO raster = info;
+    raster.bmiHeader.biWidth = image.width;
+    raster.bmiHeader.biHeight = -image.height;
+    SetDIBitsToDevice(memory, kPOrigin.x, kPOrigin.y, image.width, image.height, 0, 0, 0,
+                      image.height, image.pixels.data(), &raster, DIB_RGB_COLORS);
+
+    for (const Label* label : {LabelCap.get(), LabelX.get(), LabelY.get(), LabelCrayon.get()})
+        label->Paint(memory);
+
+    GdiFlush();
+    PaintSprite(static_cast<std::uint32_t*>(bits), width, height);
+
+    BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(buffer);
+    return true;
+}
+
+void TForm1::PaintSprite(std::uint32_t* pixels, int width, int height) const
+{
+    const auto transparent = T1.TransparentColor();
+    if (!T1.Visible() || !transparent) return;
+    const Bitmap& picture = T1.Picture();
+    constexpr std::uint32_t kRgb = 0x00FFFFFFu;
+    for (int y = 0; y < picture.height; ++y) {
+        const std::int64_t row = std::int64_t {T1.Top()} + y;
+        if (row < 0 || row >= height) continue;
+        for (int x = 0; x < picture.width; ++x) {
+            const std::int64_t column = std::int64_t {T1.Left()} + x;
+            if (column < 0 || column >= width) continue;
+            const Color c = picture.At(x, y);
+            if ((c & kRgb) == (*transparent & kRgb)) continue;
+            pixels[row * width + column] = c & kRgb;
+        }
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+
+#include <windows.h>
+
+#include "CommandLine.h"
+#include "Form.h"
+#include "Label.h"
+#include "Raster.h"
+#include "SpriteModel.h"
+
+// The main window: the drawing area, the turtle sprite, the labels of the turtle's state, the
+// command line and the three buttons.
+class TForm1 : public Form {
+public:
+    TForm1();  // made hidden; FormCreate has run
+    ~TForm1() override;
+
+    HWND BitBtn1 = nullptr;     // "&Fermer"
+    Raster P {665, 361};        // the drawing area's raster, shown one to one at (8, 8)
+    HWND Edit1 = nullptr;       // the command line
+    HWND ButtonExec = nullptr;  // "Exécuter"
+    std::unique_ptr<Label> LabelCap, LabelX, LabelY, LabelCrayon;
+    SpriteModel T1;          // the turtle sprite
+    HWND BitBtn2 = nullptr;  // "&Aide"
+
+    void InterpreteLigne(HWND sender);
+    void ButtonExecClick(HWND sender);
+    void FormCreate(HWND sender);
+    void Edit1KeyPress(HWND sender, char& key);
+    void BitBtn2Click(HWND sender);
+
+    static constexpr POINT kPOrigin {8, 8};  // P's place in the client area
+
+protected:
+    void OnCreate() override;
+    void OnButtonClick(HWND button) override;
+    void OnClose() override;
+    bool OnPaint(HDC dc) override;
+    bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
+    LRESULT OnMessage(UINT message, WPARAM w, LPARAM l) override;
+
+private:
+    static LRESULT CALLBACK Edit1Proc(HWND hwnd, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
+                                      DWORD_PTR self);
+    void PaintSprite(std::uint32_t* pixels, int width, int height) const;
+
+    HFONT systemFont11_ = nullptr, systemFont13_ = nullptr, fixedsysFont_ = nullptr;
+    HBITMAP closeStrip_ = nullptr, helpStrip_ = nullptr;
+    std::unique_ptr<CommandLine> commandLine_;
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,147 @@
+#include "TForm2.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <commctrl.h>
+
+#include "Application.h"
+#include "BitBtn.h"
+#include "Fonts.h"
+#include "TForm1.h"
+#include "Windows1252.h"
+
+TForm2* Form2 = nullptr;
+
+namespace {
+
+enum ControlId { kBitBtn1 = 1, kMemo1 };
+
+constexpr int kCancel = IDCANCEL;  // the result of every closing
+
+// The eight lines, the command names in two columns for a fixed-pitch font.
+constexpr const char* kHelpText = "Les commandes Logo suivantes\r\n"
+                                  "sont actuellement support\xE9"
+                                  "es :\r\n"
+                                  "\r\n"
+                                  "        AV         RE\r\n"
+                                  "        DR         GA\r\n"
+                                  "        BC         LC\r\n"
+                                  "        CT         MT\r\n"
+                                  "        ORIGINE    VG";
+
+}  // namespace
+
+TForm2::TForm2()
+{
+    fixedsysFont_ = MakeFont(L"Fixedsys", -11, FW_NORMAL, ANSI_CHARSET);
+    closeStrip_ = LoadButtonStrip(L"BBCLOSE");
+    CreateFormWindow(L"TForm2", L"Ravinelle - Aide", 266, 206, 340, 308);
+}
+
+TForm2::~TForm2()
+{
+    if (Handle()) DestroyWindow(Handle());
+    if (fixedsysFont_) DeleteObject(fixedsysFont_);
+    if (closeStrip_) DeleteObject(closeStrip_);
+}
+
+void TForm2::OnCreate()
+{
+    // The child windows' order is the tab order: "&Fermer" first, then the memo.
+    BitBtn1 = CreateControl(L"BUTTON", L"&Fermer", WS_TABSTOP | BS_OWNERDRAW, 0, 96, 168, 75, 25,
+                            kBitBtn1, WindowFont());
+    Memo1 = CreateControl(L"EDIT", WideFromWindows1252(kHelpText).c_str(),
+                          WS_TABSTOP | ES_MULTILINE | ES_READONLY, WS_EX_CLIENTEDGE, 8, 8, 249, 145,
+                          kMemo1, fixedsysFont_);
+    SetWindowSubclass(Memo1, Memo1Proc, 1, 0);
+    focus_ = BitBtn1;
+}
+
+LRESULT CALLBACK TForm2::Memo1Proc(HWND hwnd, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR)
+{
+    return Application::Deliver([&]() -> LRESULT {
+        if (message == WM_GETDLGCODE) {
+            // Arrows and Enter for the memo, Tab for the window; gaining the focus selects
+            // nothing.
+            LRESULT code = DLGC_WANTCHARS | DLGC_WANTARROWS;
+            const auto* msg = reinterpret_cast<const MSG*>(l);
+            if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN)
+                code |= DLGC_WANTMESSAGE;
+            return code;
+        }
+        if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, Memo1Proc, 1);
+        return DefSubclassProc(hwnd, message, w, l);
+    });
+}
+
+void TForm2::OnButtonClick(HWND button)
+{
+    if (button == BitBtn1) OnClose();
+}
+
+void TForm2::OnClose()
+{
+    modalResult_ = kCancel;  // the modal loop hides the window
+}
+
+bool TForm2::OnDrawItem(const DRAWITEMSTRUCT& item)
+{
+    if (item.hwndItem != BitBtn1) return false;
+    DrawBitBtn(item, closeStrip_);
+    return true;
+}
+
+void TForm2::PlaceOnMainWindow()
+{
+    RECT main {}, own {};
+    GetWindowRect(Form1->Handle(), &main);
+    GetWindowRect(Handle(), &own);
+    const int width = own.right - own.left, height = own.bottom - own.top;
+    const int left = std::max(0L, main.left + (main.right - main.left - width) / 2);
+    const int top = std::max(0L, main.top + (main.bottom - main.top - height) / 2);
+    SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int TForm2::ShowModal()
+{
+    const HWND active = GetActiveWindow();
+    std::vector<HWND> disabled;
+    struct Collect {
+        HWND self;
+        std::vector<HWND>* list;
+    } collect {Handle(), &disabled};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM data) -> BOOL {
+            auto* c = reinterpret_cast<Collect*>(data);
+            if (hwnd != c->self && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) {
+                EnableWindow(hwnd, FALSE);
+                c->list->push_back(hwnd);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&collect));
+
+    if (!placed_) {
+        PlaceOnMainWindow();
+        placed_ = true;
+    }
+    ShowWindow(Handle(), SW_SHOW);
+    SetActiveWindow(Handle());
+    if (focus_) SetFocus(focus_);
+
+    modalResult_ = 0;
+    while (modalResult_ == 0) {
+        if (!Application::ProcessMessage()) modalResult_ = kCancel;  // the program is ending
+    }
+
+    const bool stillActive = GetActiveWindow() == Handle();
+    const HWND focus = GetFocus();
+    if (focus && IsChild(Handle(), focus)) focus_ = focus;
+    for (HWND hwnd : disabled)
+        if (IsWindow(hwnd)) EnableWindow(hwnd, TRUE);
+    ShowWindow(Handle(), SW_HIDE);
+    if (stillActive && active && IsWindow(active)) SetActiveWindow(active);
+    return modalResult_;
+}

@@ -21,7 +21,7 @@ TForm1::TForm1()
 {
     systemFont11_ = MakeFont(L"System", -11, FW_BOLD, ANSI_CHARSET);
     systemFont13_ = MakeFont(L"System", -13, FW_BOLD, ANSI_CHARSET);
-    fixedsysFont_ = MakeFont(L"Fixedsys", -12, FW_NORMAL, ANSI_CHARSET);
+    fixedsysFont_ = MakeFont(L"Fixedsys", -12, FW_NORMAL, ANSI_CHARSET, kFixedPitch);
     closeStrip_ = LoadButtonStrip(L"BBCLOSE");
     helpStrip_ = LoadButtonStrip(L"BBHELP");
     CreateFormWindow(L"TForm1", L"Ravinelle", 688, 470, 216, 238);

@@ -34,7 +34,7 @@ constexpr const char* kHelpText = "Les commandes Logo suivantes\r\n"
 
 TForm2::TForm2()
 {
-    fixedsysFont_ = MakeFont(L"Fixedsys", -11, FW_NORMAL, ANSI_CHARSET);
+    fixedsysFont_ = MakeFont(L"Fixedsys", -11, FW_NORMAL, ANSI_CHARSET, kFixedPitch);
     closeStrip_ = LoadButtonStrip(L"BBCLOSE");
     CreateFormWindow(L"TForm2", L"Ravinelle - Aide", 266, 206, 340, 308);
 }

@@ -25,6 +25,9 @@ TEST_PACKAGES=(
     desktop-file-utils appstream dpkg-dev file        # checks of the installed desktop entry and metainfo; the .deb (cpack needs file)
     lintian man-db bsdextrautils                      # the .deb checked as a distribution would; its manual page (man, col)
     python3-tk                                        # bench/startup.sh compares against a Python turtle window
+    mingw-w64 g++-mingw-w64-x86-64-posix googletest   # the Windows build (build-win64) and its unit tests
+    wine wine64 nsis                                  # ... run under Wine; its installer
+    python3-pytest python3-pil                        # the Windows window tests (tests/desktop)
 )
 
 case ${1:-test} in

@@ -29,6 +29,7 @@ def working_dir_of(link):
         count = struct.unpack_from("<H", data, at)[0]
         size = count * (2 if unicode else 1)
         text = data[at + 2 : at + 2 + size].decode("utf-16-le" if unicode else "cp1252")
+        text = text.rstrip("\x00")  # Wine counts the terminating null too
         at += 2 + size
         if bit == 0x10:
             return text
@@ -44,7 +45,6 @@ def test_install_start_uninstall(display, wine_env):
     setups = sorted(WIN64.glob("ravinelle-*-setup.exe"))
     assert setups, f"no installer in {WIN64}: run tools/test-stages/windows.sh"
     subprocess.run(["wine", str(setups[-1]), "/S"], env=wine_env, check=True, timeout=120)
-    subprocess.run(["wineserver", "-w"], env=wine_env, timeout=120)
 
     folder = windows_path(wine_env, r"C:\Program Files\Ravinelle")
     link = windows_path(wine_env, r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Ravinelle.lnk")
@@ -68,12 +68,16 @@ def test_install_start_uninstall(display, wine_env):
         assert program.wait_end() == 0
     finally:
         program.kill()
-    subprocess.run(["wineserver", "-w"], env=wine_env, timeout=60)
+    # The program has gone once its window has: its file is free to be removed.
+    poll(lambda: not display.windows("Ravinelle"), what="the program to leave the screen")
 
     subprocess.run(["wine", str(folder / "uninstall.exe"), "/S"], env=wine_env, check=True,
                    timeout=120)
-    subprocess.run(["wineserver", "-w"], env=wine_env, timeout=120)  # its copy in the temp folder
-    assert not folder.exists(), f"left behind: {sorted(p.name for p in folder.iterdir())}"
+    # The uninstaller runs on from a copy of itself in the temp folder: wait for its work.
+    try:
+        poll(lambda: not folder.exists(), timeout=60, what="the folder to go")
+    except AssertionError:
+        raise AssertionError(f"left behind: {sorted(p.name for p in folder.iterdir())}")
     assert not link.exists()
     assert subprocess.run(["wine", "reg", "query", UNINSTALL_KEY], env=wine_env,
                           capture_output=True).returncode != 0

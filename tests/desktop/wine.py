@@ -140,7 +140,7 @@ def wine_env(display, tmp_path_factory):
         subprocess.run([ROOT / "tests/win32/wine-prefix.sh", prefix], check=True)
         env["WINEPREFIX"] = str(prefix)
     # One wineserver for the whole session: each program then starts in a second or two.
-    subprocess.run(["wineserver", "-p"], env=env, check=True)
+    subprocess.run(["wineserver", "-p"], env=env)  # 2 when one already runs: used as it is
     yield env
     subprocess.run(["wineserver", "-k"], env=env)
 

@@ -45,11 +45,16 @@ def source_dir():
     return _path_from_env("RAVINELLE_SOURCE_DIR")
 
 
-@pytest.fixture(scope="session")
-def artifacts_dir():
+def _artifacts():
     path = Path(os.environ.get("RAVINELLE_ARTIFACTS_DIR") or tempfile.gettempdir())
     path.mkdir(parents=True, exist_ok=True)
     return path
+
+
+@pytest.fixture(scope="session")
+def artifacts_dir():
+    """Where tests keep pictures for a person to look at."""
+    return _artifacts()
 
 
 @pytest.fixture(scope="module")
@@ -95,10 +100,20 @@ def start_program(tmp_path):
 
 @pytest.hookimpl(hookwrapper=True)
 def pytest_runtest_makereport(item, call):
-    """Adds the program's output to a failing test's report."""
+    """Keeps the screen of a failing test that has a display, as PNG in the artifacts folder, and adds
+    the programs' output to its report."""
     outcome = yield
     report = outcome.get_result()
     if report.when == "call" and report.failed:
+        server = item.funcargs.get("xvfb")
+        if server is not None:
+            name = "".join(c if c.isalnum() or c in "-_" else "_" for c in item.name)
+            shot = _artifacts() / f"{item.module.__name__}-{name}.png"
+            try:
+                server.screenshot().save(shot)
+                report.sections.append(("screenshot", f"the screen at the failure: {shot}"))
+            except (OSError, ValueError) as error:
+                report.sections.append(("screenshot", f"no screenshot: {error}"))
         starter = item.funcargs.get("start_program")
         for program in starter.started if starter else ():
             report.sections.append((f"output of {program.argv[0]}", program.output()))

@@ -17,7 +17,7 @@ from pathlib import Path
 import pytest
 
 from program import Program, make_sprite_folder
-from servers import Xvfb
+from servers import Weston, Xvfb
 
 
 def _path_from_env(name):
@@ -105,15 +105,29 @@ def pytest_runtest_makereport(item, call):
     outcome = yield
     report = outcome.get_result()
     if report.when == "call" and report.failed:
-        server = item.funcargs.get("xvfb")
-        if server is not None:
+        for server_name in ("xvfb", "weston"):
+            server = item.funcargs.get(server_name)
+            if server is None:
+                continue
             name = "".join(c if c.isalnum() or c in "-_" else "_" for c in item.name)
             shot = _artifacts() / f"{item.module.__name__}-{name}.png"
             try:
                 server.screenshot().save(shot)
                 report.sections.append(("screenshot", f"the screen at the failure: {shot}"))
-            except (OSError, ValueError) as error:
+            except (OSError, ValueError, AssertionError) as error:
                 report.sections.append(("screenshot", f"no screenshot: {error}"))
+            if hasattr(server, "log"):
+                tail = "\n".join(server.log().splitlines()[-40:])
+                report.sections.append((f"{server_name}'s output, last lines", tail))
         starter = item.funcargs.get("start_program")
         for program in starter.started if starter else ():
             report.sections.append((f"output of {program.argv[0]}", program.output()))
+
+
+@pytest.fixture(scope="module")
+def weston():
+    """A headless Weston with a private runtime folder and D-Bus session: .env, .screenshot(),
+    .bus (servers.DBusSession)."""
+    server = Weston()
+    yield server
+    server.close()

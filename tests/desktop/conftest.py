@@ -100,8 +100,8 @@ def start_program(tmp_path):
 
 @pytest.hookimpl(hookwrapper=True)
 def pytest_runtest_makereport(item, call):
-    """Keeps the screen of a failing test that has a display, as PNG in the artifacts folder, and adds
-    the programs' output to its report."""
+    """Keeps the screen of a failing test that has a display, as PNG in the artifacts folder, and
+    adds the programs' output to its report."""
     outcome = yield
     report = outcome.get_result()
     if report.when == "call" and report.failed:

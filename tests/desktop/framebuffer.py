@@ -31,7 +31,8 @@ def xwd_header(data):
         raise ValueError(f"not an XWD file: {len(data)} bytes, shorter than its header")
     header = dict(zip(_XWD_FIELDS, _XWD_HEADER.unpack_from(data)))
     if header["file_version"] != XWD_FILE_VERSION:
-        raise ValueError(f"not an XWD file: version {header['file_version']}, not {XWD_FILE_VERSION}")
+        version = header["file_version"]
+        raise ValueError(f"not an XWD file: version {version}, not {XWD_FILE_VERSION}")
     return header
 
 

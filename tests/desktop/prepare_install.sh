@@ -33,7 +33,11 @@ if [ -f "$manifest" ]; then
     kept=1
 fi
 restore() {
-    if [ -n "$kept" ]; then cp -p "$out/install_manifest.txt" "$manifest"; else rm -f "$manifest"; fi
+    if [ -n "$kept" ]; then
+        cp -p "$out/install_manifest.txt" "$manifest"
+    else
+        rm -f "$manifest"
+    fi
 }
 trap restore EXIT
 cmake --install "$build" --prefix "$prefix" >"$out/install.log" 2>&1 || {

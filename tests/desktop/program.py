@@ -18,7 +18,8 @@ def sprite_name(heading):
 
 def make_sprite_folder(folder, assets, headings=HEADINGS, replace=None):
     """Fills folder with the turtle pictures of assets for headings (all 37 by default), then
-    writes each {file name: bytes} of replace over them, to have damaged pictures. Returns folder."""
+    writes each {file name: bytes} of replace over them, to have damaged pictures. Returns
+    folder."""
     folder = Path(folder)
     folder.mkdir(parents=True, exist_ok=True)
     for heading in headings:

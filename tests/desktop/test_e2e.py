@@ -41,7 +41,8 @@ class MainWindow:
 
     def other_window(self, name):
         """A visible window named exactly name other than the main window, or None."""
-        found = [w for w in find_windows(self.display, name=f"^{re.escape(name)}$") if w != self.window]
+        named = find_windows(self.display, name=f"^{re.escape(name)}$")
+        found = [w for w in named if w != self.window]
         return found[0] if found else None
 
     def wait_window(self, name):
@@ -57,7 +58,7 @@ def open_main_window(xvfb, program_path, folder, start):
     program = start([program_path], folder, program_environment(xvfb.env))
 
     def window():
-        assert program.running(), f"the program ended before showing its window:\n{program.output()}"
+        assert program.running(), f"the program ended before its window:\n{program.output()}"
         found = find_windows(display, name=MAIN_TITLE)
         return found[0] if found else None
 
@@ -67,7 +68,9 @@ def open_main_window(xvfb, program_path, folder, start):
     move_pointer(display, 1279, 1023)  # the pointer, which the framebuffer shows, out of the way
     main = MainWindow(program, wid, geometry.x, geometry.y, display)
     wait_until(
-        lambda: main.client(xvfb.screenshot()).getpixel((20, 20)) == WHITE, 10, "the drawing area painted"
+        lambda: main.client(xvfb.screenshot()).getpixel((20, 20)) == WHITE,
+        10,
+        "the drawing area painted",
     )
     return main
 
@@ -76,6 +79,16 @@ def run_lines(display, lines):
     for line in lines:
         type_text(display, line)
         key(display, "Return")
+
+
+def wait_client(xvfb, window, condition, what, timeout=10):
+    """The main window's client area once condition(client area) holds."""
+
+    def shot():
+        client = window.client(xvfb.screenshot())
+        return client if condition(client) else None
+
+    return wait_until(shot, timeout, what)
 
 
 @pytest.fixture
@@ -108,11 +121,10 @@ def pen_up_then_down(xvfb, program_path, assets_dir, tmp_path_factory):
         window = open_main_window(xvfb, program_path, folder, start)
         run_lines(xvfb.display, ["LC", "AV 50", "BC", "AV 50"])
         # the second half of the line, drawn by the last command
-        return wait_until(
-            lambda: (lambda c: c if is_all(region(c, 340, 100, 1, 39), BLACK) else None)(
-                window.client(xvfb.screenshot())
-            ),
-            10,
+        return wait_client(
+            xvfb,
+            window,
+            lambda c: is_all(region(c, 340, 100, 1, 39), BLACK),
             "the line of the last AV 50 at client column 340, rows 100 to 138",
         )
     finally:
@@ -135,7 +147,9 @@ PEN_UP_THEN_DOWN = [
 ]
 
 
-@pytest.mark.parametrize("what, box, colour", PEN_UP_THEN_DOWN, ids=[r[0] for r in PEN_UP_THEN_DOWN])
+@pytest.mark.parametrize(
+    "what, box, colour", PEN_UP_THEN_DOWN, ids=[r[0] for r in PEN_UP_THEN_DOWN]
+)
 def test_pen_up_then_down(pen_up_then_down, what, box, colour):
     part = region(pen_up_then_down, *box)
     assert is_all(part, colour), f"{what}: {box} should be all {colour}, holds {part.getcolors()}"
@@ -157,16 +171,6 @@ def dark(client):
     return count(region(client, *EDIT_AREA), lambda r, g, b: max(r, g, b) < 0.65 * 255)
 
 
-def wait_client(xvfb, window, condition, what, timeout=10):
-    """The main window's client area once condition(client area) holds."""
-
-    def shot():
-        client = window.client(xvfb.screenshot())
-        return client if condition(client) else None
-
-    return wait_until(shot, timeout, what)
-
-
 def test_selection_drawn_only_with_the_focus(xvfb, main_window):
     # "Exécuter" clicked on the empty line: the answer stands selected in the command line, but its
     # selection is not drawn while the button has the focus, nor while the help window is open.
@@ -181,9 +185,14 @@ def test_selection_drawn_only_with_the_focus(xvfb, main_window):
     key(d, "alt+a")
     help_window = main_window.wait_window("Ravinelle - Aide")
     client = wait_client(
-        xvfb, main_window, lambda c: dark(c) < 50, "the command line drawn disabled under the help window"
+        xvfb,
+        main_window,
+        lambda c: dark(c) < 50,
+        "the command line drawn disabled under the help window",
     )
-    assert highlighted(client) == 0, "the command line, disabled under the help window, draws its selection"
+    assert (
+        highlighted(client) == 0
+    ), "the command line, disabled under the help window, draws its selection"
 
     focus_window(d, help_window)
     key(d, "Return")  # "&Fermer" has the focus
@@ -254,7 +263,10 @@ def test_failed_line_stays_selected_after_the_error_box(xvfb, main_window, progr
     key(d, "shift+Home", "Return")
     close_error_box(xvfb, main_window, title)
     wait_client(
-        xvfb, main_window, lambda c: highlighted(c) > 50, "the failed line shown selected after the box"
+        xvfb,
+        main_window,
+        lambda c: highlighted(c) > 50,
+        "the failed line shown selected after the box",
     )
     run_lines(d, ["CT"])
     wait_client(
@@ -280,7 +292,9 @@ BAD_TORTUE090 = [
 ]
 
 
-@pytest.mark.parametrize("what, headings, replace", BAD_TORTUE090, ids=[r[0] for r in BAD_TORTUE090])
+@pytest.mark.parametrize(
+    "what, headings, replace", BAD_TORTUE090, ids=[r[0] for r in BAD_TORTUE090]
+)
 def test_bad_picture_file_is_reported_and_the_program_goes_on(
     xvfb, program_path, sprite_folder, start_program, what, headings, replace
 ):
@@ -292,7 +306,9 @@ def test_bad_picture_file_is_reported_and_the_program_goes_on(
     run_lines(d, ["DR 90"])
     close_error_box(xvfb, window, executable_title(program_path))
     after = region(window.client(xvfb.screenshot()), *centre)
-    assert differing_pixels(before, after) == 0, f"DR 90 with Tortue090.bmp {what} changed the turtle"
+    assert (
+        differing_pixels(before, after) == 0
+    ), f"DR 90 with Tortue090.bmp {what} changed the turtle"
     # The failed line stays in the command line: replaced, it runs, heading 90: a line to the right
     # along client row 188 from column 340.
     key(d, "ctrl+a")

@@ -20,7 +20,15 @@ import pytest
 from PIL import Image
 
 from desktop_entry import entry_value, exec_argv, launch_entry
-from helpers import find_windows, focus_window, key, type_text, wait_until, window_class, window_geometry
+from helpers import (
+    find_windows,
+    focus_window,
+    key,
+    type_text,
+    wait_until,
+    window_class,
+    window_geometry,
+)
 from pixels import BLACK, WHITE, differing_pixels, is_all, region
 from program import HEADINGS, program_environment, sprite_name
 
@@ -31,14 +39,18 @@ COPYRIGHT_FORMAT = "Format: https://www.debian.org/doc/packaging-manuals/copyrig
 
 
 def run(argv, **kwargs):
-    return subprocess.run([str(a) for a in argv], capture_output=True, text=True, timeout=300, **kwargs)
+    argv = [str(a) for a in argv]
+    return subprocess.run(argv, capture_output=True, text=True, timeout=300, **kwargs)
 
 
 @pytest.fixture(scope="module")
 def install_dir():
     value = os.environ.get("RAVINELLE_INSTALL_DIR")
     if not value or not Path(value).is_dir():
-        pytest.fail(f"RAVINELLE_INSTALL_DIR={value} is no folder: run tests/desktop/prepare_install.sh first")
+        pytest.fail(
+            f"RAVINELLE_INSTALL_DIR={value} is no folder:"
+            " run tests/desktop/prepare_install.sh first"
+        )
     return Path(value)
 
 
@@ -95,8 +107,14 @@ def test_program_and_pictures(tree, assets_dir):
     "what, argv",
     [
         ("desktop-file-validate", ["desktop-file-validate", "{entry}"]),
-        ("appstreamcli validate", ["appstreamcli", "validate", "--no-net", "--strict", "{metainfo}"]),
-        ("appstreamcli validate-tree", ["appstreamcli", "validate-tree", "--no-net", "--strict", "{tree}"]),
+        (
+            "appstreamcli validate",
+            ["appstreamcli", "validate", "--no-net", "--strict", "{metainfo}"],
+        ),
+        (
+            "appstreamcli validate-tree",
+            ["appstreamcli", "validate-tree", "--no-net", "--strict", "{tree}"],
+        ),
     ],
 )
 def test_validators_pass(tree, what, argv):
@@ -110,8 +128,9 @@ def test_validators_pass(tree, what, argv):
 
 
 def test_desktop_entry_names_the_installed_program(tree):
-    assert exec_argv(tree.entry) == [str(tree.prefix / "bin/ravinelle")], "Exec= runs the installed program"
-    assert entry_value(tree.entry, "Path") == str(tree.prefix / "share/ravinelle"), "Path=, the pictures' folder"
+    program, folder = str(tree.prefix / "bin/ravinelle"), str(tree.prefix / "share/ravinelle")
+    assert exec_argv(tree.entry) == [program], "Exec= runs the installed program"
+    assert entry_value(tree.entry, "Path") == folder, "Path=, the pictures' folder"
     assert entry_value(tree.entry, "Icon") == APP_ID, "Icon="
 
 
@@ -161,7 +180,8 @@ def changelog_version(tree):
     """The latest version of the installed Debian changelog."""
     path = tree.doc / "changelog.gz"
     assert path.is_file(), f"no {path}"
-    result = run(["dpkg-parsechangelog", "-l", "-", "-S", "Version"], input=gzip.decompress(path.read_bytes()).decode())
+    text = gzip.decompress(path.read_bytes()).decode()
+    result = run(["dpkg-parsechangelog", "-l", "-", "-S", "Version"], input=text)
     assert result.returncode == 0, f"{path} is no Debian changelog: {result.stderr}"
     return result.stdout.strip()
 
@@ -174,12 +194,13 @@ def test_licence_and_changelog(tree, deb):
     assert "License: Expat" in lines, "the copyright file names the MIT (Expat) licence"
     version = changelog_version(tree)
     if tree.prefix == Path("/usr"):
-        assert version == deb_field(deb, "Version"), "the changelog's latest version is the package's"
+        assert version == deb_field(deb, "Version"), "the changelog's latest version, the package's"
 
 
 def package_names(field):
     """The package names of a Depends- or Recommends-like field, versions and alternatives apart."""
-    return {re.split(r"[ (:]", alt.strip())[0] for part in field.split(",") for alt in part.split("|") if alt.strip()}
+    alternatives = [alt.strip() for part in field.split(",") for alt in part.split("|")]
+    return {re.split(r"[ (:]", alt)[0] for alt in alternatives if alt}
 
 
 def test_package_fields(deb):
@@ -187,13 +208,16 @@ def test_package_fields(deb):
     depends = deb_field(deb, "Depends")
     missing = [p for p in PACKAGE_DEPENDS if p not in package_names(depends)]
     assert not missing, f"{deb} does not depend on {missing} (Depends: {depends})"
-    assert "qt6-wayland" in package_names(deb_field(deb, "Recommends")), f"{deb} recommends qt6-wayland"
+    recommends = deb_field(deb, "Recommends")
+    assert "qt6-wayland" in package_names(recommends), f"{deb} recommends qt6-wayland: {recommends}"
 
 
 def test_lintian_finds_no_error_or_warning(deb):
     # A distribution's own check of the package; information tags pass.
     result = run(["lintian", "--fail-on", "error,warning", deb])
-    assert result.returncode == 0, f"lintian: errors or warnings in {deb}:\n{result.stdout}{result.stderr}"
+    assert (
+        result.returncode == 0
+    ), f"lintian: errors or warnings in {deb}:\n{result.stdout}{result.stderr}"
 
 
 # --- The program started from its desktop entry ---
@@ -217,7 +241,10 @@ def installed_package(deb, tmp_path_factory):
         pytest.skip(f"installing {deb} needs root")
     status = run(["dpkg-query", "-W", "-f=${Status}", "ravinelle"]).stdout
     if "install ok installed" in status:
-        pytest.fail("the package ravinelle is already installed here; dpkg --purge ravinelle, then run again")
+        pytest.fail(
+            "the package ravinelle is already installed here;"
+            " dpkg --purge ravinelle, then run again"
+        )
     try:
         # Another dpkg run (apt-get of a set-up) may hold the lock: wait for it.
         def installed():
@@ -260,7 +287,8 @@ def test_starts_from_its_desktop_entry(xvfb, entry, tmp_path):
         d = xvfb.display
 
         def windows():
-            assert program.running(), f"{program.argv[0]} ended before showing a window:\n{program.output()}"
+            name = program.argv[0]
+            assert program.running(), f"{name} ended before a window:\n{program.output()}"
             return find_windows(d, pid=program.pid)
 
         shown = wait_until(windows, 20, f"a window of {program.argv[0]}")
@@ -268,20 +296,26 @@ def test_starts_from_its_desktop_entry(xvfb, entry, tmp_path):
         window = shown[0]
         # The desktop matches the window to its entry by the window's class.
         wm_class = entry_value(entry, "StartupWMClass")
-        assert window_class(d, window)[1] == wm_class, f"the window's class, StartupWMClass={wm_class}"
+        assert window_class(d, window)[1] == wm_class, f"window class, StartupWMClass={wm_class}"
         geometry = window_geometry(d, window)
 
         def client():
             return xvfb.screenshot().crop(geometry.box)
 
-        wait_until(lambda: is_all(region(client(), 340, 89, 1, 82), WHITE), 10, "the drawing area white at start")
+        wait_until(
+            lambda: is_all(region(client(), 340, 89, 1, 82), WHITE),
+            10,
+            "the drawing area white at start",
+        )
         focus_window(d, window)
         type_text(d, "AV 100")
         key(d, "Return")
+        def line_drawn():
+            shot = client()
+            return shot if all(is_all(region(shot, *box), c) for box, c in LINE_OF_AV_100) else None
+
         drawn = wait_until(
-            lambda: (lambda c: c if all(is_all(region(c, *box), colour) for box, colour in LINE_OF_AV_100) else None)(client()),
-            10,
-            "the line of AV 100 at client column 340, rows 89 to 188",
+            line_drawn, 10, "the line of AV 100 at client column 340, rows 89 to 188"
         )
         before = region(drawn, *SPRITE_AFTER_AV_100)
         # DR 90 loads Tortue090.bmp from the working folder; a failed load would keep the old
@@ -293,7 +327,8 @@ def test_starts_from_its_desktop_entry(xvfb, entry, tmp_path):
             10,
             f"DR 90 to turn the turtle's picture (Tortue090.bmp in {entry_value(entry, 'Path')})",
         )
-        assert find_windows(d, pid=program.pid) == [window], "a second window (an error box?) after DR 90"
+        shown = find_windows(d, pid=program.pid)
+        assert shown == [window], "a second window (an error box?) after DR 90"
         key(d, "alt+f")
         status = program.wait(10)
         assert status == 0, f"the program ended with status {status}:\n{program.output()}"

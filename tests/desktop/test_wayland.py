@@ -60,7 +60,8 @@ def wait_picture(weston, program, checks, what, timeout=20):
     try:
         return wait_until(meets, timeout, what, interval=0.3)
     except AssertionError as error:
-        raise AssertionError(f"{error}; the last screenshot lacks: {', '.join(last.get('unmet', []))}") from None
+        lacks = ", ".join(last.get("unmet", []))
+        raise AssertionError(f"{error}; the last screenshot lacks: {lacks}") from None
 
 
 @pytest.fixture(scope="module")
@@ -115,13 +116,14 @@ def press(atspi, app, name):
 def test_start_picture_and_application_id(weston, atspi, program_path, sprite_folder, start_program,
                                           source_dir, artifacts_dir, tmp_path):
     # Weston's protocol log shows the requests of the program's window.
-    with open(tmp_path / "proto.log", "wb") as log:
+    proto_log = tmp_path / "proto.log"
+    with open(proto_log, "wb") as log:
         proto = subprocess.Popen(["weston-debug", "proto"], env=weston.env, stdout=log,
                                  stderr=subprocess.STDOUT, start_new_session=True)
         try:
             # listening once the screenshooter's requests show in the log
             wait_until(
-                lambda: weston.screenshot() and "screenshooter" in (tmp_path / "proto.log").read_text(),
+                lambda: weston.screenshot() and "screenshooter" in proto_log.read_text(),
                 10,
                 "weston-debug proto to log the protocol",
                 interval=0.2,
@@ -137,8 +139,9 @@ def test_start_picture_and_application_id(weston, atspi, program_path, sprite_fo
             stop(proto)
     # The desktop matches the window to its menu entry by the window's application id, as by the
     # window class on X11.
-    ids = re.findall(r'xdg_toplevel@\d+\.set_app_id\("(.*)"\)$', (tmp_path / "proto.log").read_text(), re.M)
-    wm_class = entry_value(source_dir / "assets/io.github.ravinelle.Ravinelle.desktop.in", "StartupWMClass")
+    ids = re.findall(r'xdg_toplevel@\d+\.set_app_id\("(.*)"\)$', proto_log.read_text(), re.M)
+    template = source_dir / "assets/io.github.ravinelle.Ravinelle.desktop.in"
+    wm_class = entry_value(template, "StartupWMClass")
     assert ids[:1] == [wm_class], f"the window's application id, StartupWMClass={wm_class}"
 
 

@@ -19,6 +19,8 @@ import pytest
 from program import Program, make_sprite_folder
 from servers import Weston, Xvfb
 
+pytest_plugins = ["wine"]  # the Windows program's fixtures: its Wine prefix
+
 
 def _path_from_env(name):
     value = os.environ.get(name)

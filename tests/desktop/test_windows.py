@@ -1,136 +1,370 @@
-"""The Windows program, ravinelle.exe of build-win64, under Wine in a real X window: commands
-typed as a user types them, pixels read from the X server's framebuffer."""
-import subprocess
+"""The Windows program, build-win64's ravinelle.exe, under Wine in a real X window, beside the
+Linux program for the drawing: commands typed as a user types them, the screen read from the
+server's framebuffer, the exit status after Alt+F. Last, its installer: a silent install, the
+program started as its Start-menu shortcut says, a silent uninstall that leaves nothing behind."""
+
+import struct
+import time
+from dataclasses import dataclass
 
 import pytest
 from PIL import Image, ImageChops
 
-from wine import ASSETS, P_ORIGIN, poll
-from wine import display, linux_program, sprite_dir, wine_env, windows_program  # noqa: F401
+from helpers import focus_window, key, move_pointer, type_text, wait_until, window_geometry
+from pixels import BLACK, WHITE, differing_pixels, is_all, region
+from program import Program, program_environment, sprite_name
+# The command line's pixels: a selection shown, dark text or caret; the layout is the same.
+from test_e2e import dark, highlighted
+from wine import wait_window, wait_window_gone, wine_windows
 
-BLACK, WHITE = (0, 0, 0), (255, 255, 255)
-
-
-def pixel(image, x, y):
-    return image.getpixel((x, y))
-
-
-def test_drawing_matches_the_linux_program(windows_program, linux_program, display):
-    lines = ["AV 100", "DR 90", "AV 50", "GA 45", "RE 80", "LC", "AV 30", "BC", "DR 200",
-             "AV 2147483647", "ORIGINE", "GA 30", "AV 120", "CT"]
-    win = windows_program()
-    win.type(*lines)
-    # The last line ends at (272, 76); its pixel next to the end shows that all have run.
-    windows_drawing = poll(lambda: win.drawing() if pixel(win.drawing(), 273, 78) == BLACK
-                           else None, what="the Windows drawing")
-    win.key("alt+f")
-    assert win.wait_end() == 0
-    poll(lambda: not display.windows("Ravinelle"), what="the Windows program to leave the screen")
-
-    linux = linux_program()
-    linux.type(*lines)
-    linux_drawing = poll(lambda: linux.drawing() if pixel(linux.drawing(), 273, 78) == BLACK
-                         else None, what="the Linux drawing")
-    linux.key("alt+f")
-    assert linux.wait_end() == 0
-
-    difference = ImageChops.difference(windows_drawing, linux_drawing).getbbox()
-    assert difference is None, f"the drawings differ within {difference}"
+MAIN_TITLE = "Ravinelle"
+HELP_TITLE = "Ravinelle - Aide"
+# The application title, made from the executable's name ravinelle.exe: the error box's caption.
+BOX_TITLE = "ravinelle"
+CLIENT_SIZE = (688, 470)
+DRAWING = (8, 8, 665, 361)  # the drawing area in the client area: x, y, width, height
+# Where the sprite stands at start: the corner that start-up gives it; the turtle itself is at
+# the drawing area's centre (332, 180), client (340, 188).
+START_SPRITE = (332, 180, 27, 27)
 
 
-@pytest.mark.parametrize("lines, left_top, picture", [
-    ([], (332, 180), "Tortue000.bmp"),  # the built-in turtle, at rest
-    (["AV 0"], (325, 173), "Tortue000.bmp"),
-    (["DR 90", "AV 50"], (375, 173), "Tortue090.bmp"),
-    (["GA 135", "LC", "AV 100", "ORIGINE"], (332, 180), "Tortue000.bmp"),
-])
-def test_sprite_stands_where_the_turtle_is(windows_program, lines, left_top, picture):
-    win = windows_program()
-    win.type(*lines)
-    sprite = Image.open(ASSETS / picture).convert("RGB")
-    transparent = pixel(sprite, 0, sprite.height - 1)
-    left, top = left_top
+def steady(take, what, timeout=15):
+    """The picture that take() gives once it has stayed the same for a fifth of a second; take()
+    gives None while the picture is not the one awaited."""
+    seen = {}
 
-    def shown():
-        client = win.client()
-        for y in range(sprite.height):
-            for x in range(sprite.width):
-                colour = pixel(sprite, x, y)
-                if colour != transparent and pixel(client, left + x, top + y) != colour:
-                    return None
-        return client
+    def check():
+        picture, now = take(), time.monotonic()
+        if picture is None or "picture" not in seen or differing_pixels(seen["picture"], picture):
+            seen.clear()
+            if picture is not None:
+                seen.update(picture=picture, since=now)
+            return None
+        return picture if now - seen["since"] >= 0.2 else None
 
-    client = poll(shown, what=f"{picture} at {left_top}")
-    # The transparent pixels let the drawing show: white here, away from any line.
-    assert pixel(client, left, top) == WHITE
-    win.key("alt+f")
-    assert win.wait_end() == 0
+    return wait_until(check, timeout, what)
 
 
-def test_error_box_then_the_program_goes_on(windows_program, display):
-    win = windows_program()
-    win.type("AV 1o")
-    box = poll(lambda: display.windows("ravinelle"), what="the error box")  # the title
-    win.key("Return")  # OK
-    poll(lambda: not display.windows("ravinelle"), what="the error box to close")
-    # The failed line is still there, the caret after it and nothing selected: two backspaces
-    # leave "AV ", and the 50 typed after them makes a command that draws.
-    win.key("BackSpace", "BackSpace")
-    win.type("50")
-    x, y = 332 + P_ORIGIN[0], 180 + P_ORIGIN[1]
-    client = poll(lambda: win.client() if pixel(win.client(), x, y - 49) == BLACK else None,
-                  what="the line of AV 50")
-    assert pixel(client, x, y - 75) == WHITE  # above the sprite: the line is 50 long
-    assert box
-    win.key("alt+f")
-    assert win.wait_end() == 0
+@dataclass
+class MainWindow:
+    xvfb: object
+    program: Program
+    window: int
+    x: int
+    y: int
+
+    def client(self):
+        """The client area in a screenshot taken now."""
+        return self.xvfb.screenshot().crop(
+            (self.x, self.y, self.x + CLIENT_SIZE[0], self.y + CLIENT_SIZE[1])
+        )
+
+    def wait_client(self, condition, what, timeout=10):
+        """The client area once condition(client area) holds."""
+
+        def shot():
+            client = self.client()
+            return client if condition(client) else None
+
+        return wait_until(shot, timeout, what)
+
+    def enter(self, *lines):
+        for line in lines:
+            type_text(self.xvfb.display, line)
+            key(self.xvfb.display, "Return")
+
+    def settled_client(self):
+        """The client area once every key typed so far has been handled: with the focus moved on
+        by Tab, the command line shows neither text nor caret, and the window stays the same."""
+        key(self.xvfb.display, "Tab")
+
+        def handled():
+            client = self.client()
+            return None if dark(client) else client
+
+        return steady(handled, "the window after the typed lines")
+
+    def close_with_alt_f(self):
+        key(self.xvfb.display, "alt+f")
+        status = self.program.wait(20)
+        assert status == 0, f"Alt+F ended the program with status {status}"
 
 
-@pytest.mark.parametrize("keys, then", [
-    (["Tab"], "ends"),                   # "&Fermer" comes first after the command line
-    (["Tab", "Tab"], "answers"),          # "Exécuter" runs the empty line
-    (["Tab", "Tab", "Tab"], "helps"),     # "&Aide"
-    (["Tab", "Tab", "Tab", "Tab"], "answers"),  # round again to the command line
-    (["shift+Tab"], "helps"),
-])
-def test_tab_order(windows_program, display, keys, then):
-    win = windows_program()
-    win.key(*keys, "Return")
+def open_main_window(xvfb, program, pid=True):
+    """The program's main window once it shows, painted, with the focus; pid=False finds it by
+    its caption alone, for a program that another one starts."""
+    window = wait_window(xvfb.display, MAIN_TITLE, program.pid if pid else None, timeout=60)
+    geometry = window_geometry(xvfb.display, window)
+    assert (geometry.width, geometry.height) == CLIENT_SIZE, "the main window's client size"
+    focus_window(xvfb.display, window)
+    move_pointer(xvfb.display, 1279, 1023)  # the pointer, which the framebuffer shows, away
+    main = MainWindow(xvfb, program, window, geometry.x, geometry.y)
+    main.wait_client(lambda c: c.getpixel((20, 20)) == WHITE, "the drawing area painted")
+    return main
+
+
+@pytest.fixture
+def windows_program(xvfb, wine, win64_dir, sprite_folder, start_program):
+    """start() -> MainWindow of ravinelle.exe started in a folder of the 37 pictures."""
+
+    def start():
+        argv = wine.argv(win64_dir / "win32" / "ravinelle.exe")
+        return open_main_window(xvfb, start_program(argv, sprite_folder(), wine.env))
+
+    return start
+
+
+@pytest.fixture
+def main_window(windows_program):
+    return windows_program()
+
+
+# Lines in every direction, across the turtle, off the drawing area and back, with the pen up,
+# cleared, and the turtle hidden and shown in headings whose pictures come from the folder.
+SAME_DRAWING = [
+    ("eight directions", ["AV 100", "DR 45", "AV 80", "DR 45", "AV 60", "DR 45", "RE 70",
+                          "GA 135", "AV 50", "DR 170", "AV 120", "GA 95", "AV 33"]),
+    ("off the area and back", ["DR 30", "AV 2147483647", "ORIGINE", "GA 60", "AV 500",
+                               "RE 1000", "DR 200", "AV 190"]),
+    ("pen up, cleared, hidden and shown", ["AV 40", "VG", "DR 10", "AV 90", "LC", "RE 45", "BC",
+                                           "GA 20", "AV 60", "CT", "DR 73", "AV 25", "MT"]),
+]
+
+
+@pytest.mark.parametrize("what, lines", SAME_DRAWING, ids=[r[0] for r in SAME_DRAWING])
+def test_drawing_is_the_linux_programs(
+    xvfb, windows_program, program_path, sprite_folder, start_program, artifacts_dir, what, lines
+):
+    # One program after the other at the same place of the screen; the Linux program's drawing
+    # area is the reference.
+    def linux_program():
+        env = program_environment(xvfb.env)
+        return open_main_window(xvfb, start_program([program_path], sprite_folder(), env))
+
+    drawings = []
+    for start in (windows_program, linux_program):
+        window = start()
+        window.enter(*lines)
+        drawings.append(region(window.settled_client(), *DRAWING))
+        window.close_with_alt_f()
+        wait_window_gone(xvfb.display, window.window)
+    windows, linux = drawings
+    assert not is_all(linux, WHITE), "the Linux program drew nothing"
+    differing = differing_pixels(windows, linux)
+    if differing:
+        name = what.replace(" ", "-").replace(",", "")
+        for program, picture in (("windows", windows), ("linux", linux)):
+            picture.save(artifacts_dir / f"test_windows-drawing-{name}-{program}.png")
+        raise AssertionError(
+            f"{differing} pixels of the drawing differ from the Linux program's, within"
+            f" {ImageChops.difference(windows, linux).getbbox()} (pictures in {artifacts_dir})"
+        )
+
+
+# (lines, the sprite's top-left corner in the client area, the heading of its picture). The
+# built-in turtle that the sprite shows at start has the shape of Tortue000.bmp.
+SPRITE_PLACES = [
+    ([], START_SPRITE[:2], 0),  # the built-in turtle, where start-up puts it
+    (["AV 0"], (325, 173), 0),  # moved: centred on the turtle
+    (["DR 90", "AV 50"], (375, 173), 90),  # the line runs under its transparent pixels
+    (["GA 135", "LC", "AV 100", "ORIGINE"], START_SPRITE[:2], 0),
+]
+
+
+@pytest.mark.parametrize("lines, corner, heading", SPRITE_PLACES)
+def test_sprite_stands_where_the_turtle_is(main_window, assets_dir, lines, corner, heading):
+    with Image.open(assets_dir / sprite_name(heading)) as picture:
+        picture = picture.convert("RGB")
+    transparent = picture.getpixel((0, picture.height - 1))
+    opaque = Image.new("L", picture.size)
+    opaque.putdata([0 if rgb == transparent else 255 for rgb in picture.getdata()])
+    box = (*corner, corner[0] + picture.width, corner[1] + picture.height)
+
+    main_window.enter(*lines)
+    part = main_window.settled_client().crop(box)
+    # the picture's own pixels where it is opaque; the drawing shows through elsewhere
+    assert differing_pixels(Image.composite(picture, part, opaque), part) == 0, (
+        f"{sprite_name(heading)} is not shown with its corner at {corner}"
+    )
+    main_window.close_with_alt_f()
+
+
+def close_error_box(main_window):
+    """Waits for the error box, the program's own window captioned with the application title,
+    closes it with Enter (its OK button) and waits for it to leave the screen."""
+    display = main_window.xvfb.display
+    box = wait_window(display, BOX_TITLE, main_window.program.pid, timeout=10)
+    # Wine leaves the X keyboard focus on the main window and gives the keys to the box: the
+    # focus is not moved to the box, which would leave it nowhere once the box has gone.
+    key(display, "Return")
+    wait_window_gone(display, box)
+
+
+# (what, the line, keys before Enter, keys after the box, the line then typed, a client box that
+# shows the next command run, and its colour)
+AFTER_THE_BOX = [
+    # the line stays, the caret after it: two backspaces leave "AV ", and 50 makes it a command
+    ("AV 1o: the line kept, nothing selected", "AV 1o", [], ["BackSpace", "BackSpace"], "50",
+     (340, 150, 1, 38), BLACK),
+    # the failed line stays as selected as before, with the focus: typing replaces it
+    ("AV selected: the selection kept", "AV", ["shift+Home"], [], "CT", START_SPRITE, WHITE),
+]
+
+
+@pytest.mark.parametrize(
+    "what, line, before, after, then, box, colour", AFTER_THE_BOX, ids=[r[0] for r in AFTER_THE_BOX]
+)
+def test_error_box_then_the_program_goes_on(
+    main_window, what, line, before, after, then, box, colour
+):
+    display = main_window.xvfb.display
+    type_text(display, line)
+    key(display, *before, "Return")
+    close_error_box(main_window)
+    if before:
+        main_window.wait_client(lambda c: highlighted(c) > 50, "the selection shown after the box")
+    if after:
+        key(display, *after)
+    main_window.enter(then)
+    main_window.wait_client(
+        lambda c: is_all(region(c, *box), colour), f"{then} run after the box: {box} all {colour}"
+    )
+    main_window.close_with_alt_f()
+
+
+# How the focus goes round from the command line: Tab or Shift+Tab pressed, then Enter.
+TAB_ORDER = [
+    ("Tab: Fermer", ["Tab"], "ends"),
+    ("Tab Tab: Exécuter", ["Tab", "Tab"], "runs, the focus on the button"),
+    ("Tab x3: Aide", ["Tab"] * 3, "opens the help"),
+    ("Tab x4: the command line again", ["Tab"] * 4, "runs, the focus in the command line"),
+    ("Shift+Tab: Aide", ["shift+Tab"], "opens the help"),
+]
+
+
+@pytest.mark.parametrize("what, keys, then", TAB_ORDER, ids=[r[0] for r in TAB_ORDER])
+def test_tab_order(main_window, what, keys, then):
+    display = main_window.xvfb.display
+    key(display, *keys, "Return")
     if then == "ends":
-        assert win.wait_end() == 0
+        status = main_window.program.wait(20)
+        assert status == 0, f"Enter on Fermer ended the program with status {status}"
         return
-    if then == "helps":
-        poll(lambda: display.windows("Ravinelle - Aide"), what="the help window")
-        win.key("Return")
-        poll(lambda: not display.windows("Ravinelle - Aide"), what="the help window to close")
+    if then == "opens the help":
+        help_window = wait_window(display, HELP_TITLE, main_window.program.pid, timeout=10)
+        key(display, "Return")  # its "&Fermer" has the focus
+        wait_window_gone(display, help_window)
     else:
-        # The unknown-command answer: the command line holds dark text now.
-        x0, y0 = 304 + 4, 384 + 4
-        poll(lambda: any(pixel(win.client(), x, y) == BLACK
-                         for x in range(x0, x0 + 150) for y in range(y0, y0 + 15)),
-             what="the answer in the command line")
-    assert win.process.poll() is None
-    win.key("alt+f")
-    assert win.wait_end() == 0
+        # the empty line run: the answer stands in the command line, all selected, the
+        # selection drawn only while the command line has the focus
+        answered = main_window.wait_client(
+            lambda c: dark(c) > 100 or highlighted(c) > 500, "the answer to the empty line"
+        )
+        shown = highlighted(answered) > 500
+        assert shown == then.endswith("command line"), f"selection shown: {shown}"
+    main_window.close_with_alt_f()
 
 
-@pytest.mark.parametrize("key, closes", [("Escape", False), ("Return", True), ("space", True),
-                                         ("alt+f", True), ("f", True)])
-def test_help_window_keys(windows_program, display, key, closes):
-    win = windows_program()
-    win.key("alt+a")
-    poll(lambda: display.windows("Ravinelle - Aide"), what="the help window")
-    win.key(key)
+# The keys of the help window at its first showing, where its "&Fermer" has the focus.
+HELP_KEYS = [("Return", True), ("space", True), ("alt+f", True), ("f", True), ("Escape", False)]
+
+
+@pytest.mark.parametrize("key_name, closes", HELP_KEYS)
+def test_help_window_keys(main_window, key_name, closes):
+    display = main_window.xvfb.display
+    key(display, "alt+a")
+    help_window = wait_window(display, HELP_TITLE, main_window.program.pid, timeout=10)
     if closes:
-        poll(lambda: not display.windows("Ravinelle - Aide"), what="the help window to close")
+        key(display, key_name)
     else:
-        subprocess.run(["sleep", "1"])
-        assert display.windows("Ravinelle - Aide"), f"{key} closed the help window"
-        win.key("Return")
-        poll(lambda: not display.windows("Ravinelle - Aide"), what="the help window to close")
-    # Alt+A left the focus in the command line: a typed command runs.
-    win.type("AV 30")
-    x, y = 332 + P_ORIGIN[0], 180 + P_ORIGIN[1]
-    poll(lambda: pixel(win.client(), x, y - 29) == BLACK, what="the line of AV 30")
-    win.key("alt+f")
-    assert win.wait_end() == 0
+        # Tab after the key moves the focus to the text: once that shows, the key has been
+        # handled, and the window must still be there; Alt+F closes it then.
+        geometry = window_geometry(display, help_window)
+        xvfb = main_window.xvfb
+        before = steady(lambda: xvfb.screenshot().crop(geometry.box), "the help window painted")
+        key(display, key_name, "Tab")
+        wait_until(
+            lambda: differing_pixels(xvfb.screenshot().crop(geometry.box), before),
+            10,
+            "the focus moved to the help text",
+        )
+        assert help_window in wine_windows(display, HELP_TITLE), f"{key_name} closed the help"
+        key(display, "alt+f")
+    wait_window_gone(display, help_window)
+    # Alt+A left the focus in the command line: a command typed now runs.
+    main_window.enter("AV 30")
+    main_window.wait_client(
+        lambda c: is_all(region(c, 340, 160, 1, 20), BLACK), "the line of AV 30 after the help"
+    )
+    main_window.close_with_alt_f()
+
+
+UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Ravinelle"
+INSTALL_FOLDERS = {
+    "programs": r"C:\Program Files",
+    "shortcuts": r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs",
+}
+
+
+def shortcut_working_folder(link):
+    """The working folder that a shell link (.lnk) file names, or None."""
+    data = link.read_bytes()
+    flags = struct.unpack_from("<I", data, 0x14)[0]
+    at = 0x4C  # after the header
+    if flags & 0x01:  # a target ID list
+        at += 2 + struct.unpack_from("<H", data, at)[0]
+    if flags & 0x02:  # link information
+        at += struct.unpack_from("<I", data, at)[0]
+    unicode = flags & 0x80
+    for bit in (0x04, 0x08, 0x10):  # its strings in this order: name, relative path, folder
+        if not flags & bit:
+            continue
+        count = struct.unpack_from("<H", data, at)[0]
+        size = count * (2 if unicode else 1)
+        text = data[at + 2 : at + 2 + size].decode("utf-16-le" if unicode else "cp1252")
+        at += 2 + size
+        if bit == 0x10:
+            return text.rstrip("\x00")  # Wine counts the terminating null in
+    return None
+
+
+def test_installer_installs_starts_and_uninstalls(xvfb, wine, win64_dir, start_program, tmp_path):
+    setups = sorted(win64_dir.glob("ravinelle-*-setup.exe"))
+    assert len(setups) == 1, f"one installer in {win64_dir}: {setups}"
+    folders = {what: wine.unix_path(path) for what, path in INSTALL_FOLDERS.items()}
+
+    def files():
+        return {what: sorted(map(str, folder.rglob("*"))) for what, folder in folders.items()}
+
+    before = files()
+    status, output = wine.run(setups[0], "/S")
+    assert status == 0, f"the silent install failed:\n{output}"
+    installed = folders["programs"] / "Ravinelle"
+    link = folders["shortcuts"] / "Ravinelle.lnk"
+    names = sorted(p.name for p in installed.iterdir())
+    assert names == sorted(
+        ["ravinelle.exe", "uninstall.exe", "LICENSE.txt", "README.txt"]
+        + [sprite_name(h) for h in range(0, 361, 10)]
+    ), "the installed files"
+    working = shortcut_working_folder(link)
+    assert working and wine.unix_path(working) == installed, "the shortcut's working folder"
+    assert wine.run("reg", "query", UNINSTALL_KEY)[0] == 0, "Add/Remove programs' key"
+
+    # Started from a folder without pictures as the shortcut starts it: turning loads a picture
+    # from the working folder, so the line after it is drawn and no error box opens.
+    program = start_program(wine.argv("start", "/wait", "/unix", link), tmp_path, wine.env)
+    window = open_main_window(xvfb, program, pid=False)
+    window.enter("DR 90", "AV 40")
+    client = window.settled_client()
+    assert is_all(region(client, 341, 188, 39, 1), BLACK), "the line of AV 40 at heading 90"
+    assert not wine_windows(xvfb.display, BOX_TITLE), "an error box opened"
+    window.close_with_alt_f()
+    wait_window_gone(xvfb.display, window.window)
+
+    status, output = wine.run(installed / "uninstall.exe", "/S")
+    assert status == 0, f"the silent uninstall failed:\n{output}"
+    # The uninstaller goes on from a copy of itself in the temporary folder: its work is done
+    # once the folder has gone.
+    wait_until(lambda: not installed.exists(), 60, f"{installed} removed")
+    assert files() == before, "files left behind"
+    assert wine.run("reg", "query", UNINSTALL_KEY)[0] != 0, "Add/Remove programs' key left"

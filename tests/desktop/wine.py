@@ -1,186 +1,109 @@
-"""Fixtures for the Windows program under Wine: a private X server whose framebuffer gives the
-screenshots, a private Wine prefix, a folder holding the 37 turtle pictures, and the running
-program driven with xdotool as a user drives it."""
+"""What the Windows program's tests need of Wine itself: the private Wine prefix, Windows programs
+started under Wine on a test display, and the windows they open, found as Wine shows them.
+
+Paths from the environment, which CTest sets: RAVINELLE_WIN64_DIR (the MinGW-w64 build) and
+WINEPREFIX (the prefix the CTest fixture windows_prefix made for the run; without it, a prefix of
+the test session's own is made, which takes about 20 s).
+"""
+
 import os
 import re
-import shutil
 import subprocess
 import tempfile
-import time
 from pathlib import Path
 
 import pytest
-from PIL import Image
 
-ROOT = Path(__file__).resolve().parents[2]
-WIN64 = Path(os.environ.get("RAVINELLE_WIN64_DIR", ROOT / "build-win64"))
-LINUX_PROGRAM = Path(os.environ.get("RAVINELLE_LINUX_PROGRAM", ROOT / "build/app/ravinelle"))
-ASSETS = ROOT / "assets"
-SPRITES = [f"Tortue{h:03d}.bmp" for h in range(0, 361, 10)]
-P_ORIGIN = (8, 8)  # the drawing area's place in the main window's client area
-P_SIZE = (665, 361)
+from helpers import find_windows, wait_until, window_geometry, window_name
 
-
-def poll(condition, timeout=20.0, what="the condition"):
-    """Waits until condition() gives a true value and returns it (a closed window takes about two
-    seconds to leave a Wine screen: poll, never sleep a guess)."""
-    end = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > end:
-            raise AssertionError(f"timed out waiting for {what}")
-        time.sleep(0.1)
-
-
-class Display:
-    """A private Xvfb server; screenshots come from its framebuffer file."""
-
-    def __init__(self, folder):
-        self.fbdir = Path(folder)
-        read, write = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-fbdir",
-             str(self.fbdir), "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read) as f:
-            self.display = ":" + f.readline().strip()
-        self.env = dict(os.environ, DISPLAY=self.display)
-        self.env.pop("WAYLAND_DISPLAY", None)
-        poll(lambda: subprocess.run(["xdpyinfo"], env=self.env, capture_output=True).returncode == 0,
-             what="the X server")
-
-    def screenshot(self):
-        out = subprocess.run(["convert", f"xwd:{self.fbdir / 'Xvfb_screen0'}", "png:-"],
-                             capture_output=True, check=True).stdout
-        path = self.fbdir / "shot.png"
-        path.write_bytes(out)
-        return Image.open(path).convert("RGB")
-
-    def xdotool(self, *args):
-        return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True)
-
-    def windows(self, name):
-        """The viewable top-level windows with exactly this name, as (id, x, y, w, h)."""
-        tree = subprocess.run(["xwininfo", "-root", "-children"], env=self.env,
-                              capture_output=True, text=True).stdout
-        found = []
-        for m in re.finditer(r"^\s+(0x[0-9a-f]+) \"(.*?)\".*?(\d+)x(\d+)\+(-?\d+)\+(-?\d+)",
-                             tree, re.M):
-            if m.group(2) != name:
-                continue
-            info = subprocess.run(["xwininfo", "-id", m.group(1)], env=self.env,
-                                  capture_output=True, text=True).stdout
-            w, h, x, y = (int(m.group(i)) for i in range(3, 7))
-            if "IsViewable" in info and w > 1 and h > 1:  # not the application's own 1x1
-                found.append((m.group(1), x, y, w, h))
-        return found
-
-    def close(self):
-        self.process.terminate()
-        self.process.wait()
-
-
-class Program:
-    """A running program: its main window found by caption, keys typed as a user would."""
-
-    def __init__(self, display, command, cwd, env, caption="Ravinelle"):
-        self.display = display
-        self.caption = caption
-        self.process = subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
-        self.window = poll(lambda: self.display.windows(caption), timeout=60,
-                           what=f"the window {caption}")[0]
-        # The pointer is drawn into the framebuffer: out of the way, in the screen's far corner.
-        self.display.xdotool("mousemove", "1279", "1023")
-        self.display.xdotool("windowfocus", self.window[0])
-        time.sleep(0.3)
-
-    def type(self, *lines):
-        for line in lines:
-            self.display.xdotool("type", "--delay", "20", line)
-            self.display.xdotool("key", "Return")
-
-    def key(self, *keys):
-        for k in keys:
-            self.display.xdotool("key", k)
-
-    def client(self):
-        _, x, y, w, h = self.window
-        return self.display.screenshot().crop((x, y, x + w, y + h))
-
-    def drawing(self):
-        x, y = P_ORIGIN
-        return self.client().crop((x, y, x + P_SIZE[0], y + P_SIZE[1]))
-
-    def wait_end(self, timeout=30):
-        return self.process.wait(timeout=timeout)
-
-    def kill(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
+# No Mono or Gecko install dialog (the program uses neither), no debug output.
+WINE_SETTINGS = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="}
+MAKE_PREFIX = Path(__file__).resolve().parents[1] / "win32" / "wine-prefix.sh"
 
 
 @pytest.fixture(scope="session")
-def display(tmp_path_factory):
-    screen = Display(tmp_path_factory.mktemp("fb"))
-    yield screen
-    screen.close()
+def win64_dir():
+    """The MinGW-w64 build folder (build-win64)."""
+    value = os.environ.get("RAVINELLE_WIN64_DIR")
+    if not value or not Path(value, "win32", "ravinelle.exe").exists():
+        pytest.fail(f"RAVINELLE_WIN64_DIR={value} holds no win32/ravinelle.exe:"
+                    " run tools/test-stages/windows.sh, then these tests through ctest")
+    return Path(value)
 
 
 @pytest.fixture(scope="session")
-def wine_env(display, tmp_path_factory):
-    """The environment for Wine: the prefix that CTest made for the run, or one of its own."""
-    env = dict(display.env, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
-    if "WINEPREFIX" not in os.environ:
-        prefix = tmp_path_factory.mktemp("wine") / "prefix"
-        subprocess.run([ROOT / "tests/win32/wine-prefix.sh", prefix], check=True)
-        env["WINEPREFIX"] = str(prefix)
-    # One wineserver for the whole session: each program then starts in a second or two.
-    subprocess.run(["wineserver", "-p"], env=env)  # 2 when one already runs: used as it is
-    yield env
-    subprocess.run(["wineserver", "-k"], env=env)
+def wine_prefix(tmp_path_factory):
+    value = os.environ.get("WINEPREFIX")
+    if value:
+        return Path(value)
+    prefix = tmp_path_factory.mktemp("wine") / "prefix"
+    subprocess.run(["bash", str(MAKE_PREFIX), str(prefix)], check=True, timeout=300)
+    return prefix
 
 
-@pytest.fixture
-def sprite_dir(tmp_path):
-    """A working folder that holds the 37 turtle pictures and nothing else."""
-    for name in SPRITES:
-        shutil.copy(ASSETS / name, tmp_path / name)
-    return tmp_path
+class Wine:
+    """Wine in prefix, its programs shown on the display of xvfb: .env is their environment."""
+
+    def __init__(self, xvfb, prefix):
+        self.display = xvfb.display
+        self.env = dict(xvfb.env, WINEPREFIX=str(prefix), **WINE_SETTINGS)
+
+    def argv(self, *args):
+        """The command line that starts a Windows program (or a Wine tool) with args."""
+        return ["wine", *map(str, args)]
+
+    def run(self, *args, timeout=120):
+        """Runs a Windows program (or a Wine tool) to its end; returns its exit status and its
+        output. The output goes through a file, not a pipe: a wineserver or a Wine service that
+        this run starts would hold a pipe open long after the program."""
+        with tempfile.TemporaryFile() as output:
+            status = subprocess.run(self.argv(*args), env=self.env, stdout=output,
+                                    stderr=subprocess.STDOUT, timeout=timeout).returncode
+            output.seek(0)
+            return status, output.read().decode(errors="replace")
+
+    def unix_path(self, path):
+        """The Unix path of a Windows path in the prefix."""
+        status, output = self.run("winepath", "-u", path, timeout=60)
+        assert status == 0, f"winepath -u {path}: {output}"
+        return Path(output.strip().splitlines()[-1])
+
+    def end_all(self):
+        """Ends every process of the prefix and its wineserver."""
+        for argv in (["wineserver", "-k"], ["wineserver", "-w"]):
+            subprocess.run(argv, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                           timeout=60)
 
 
-@pytest.fixture
-def windows_program(display, wine_env, sprite_dir):
-    """Starts build-win64's ravinelle.exe in the pictures' folder; killed if a test leaves it."""
-    exe = WIN64 / "win32/ravinelle.exe"
-    assert exe.exists(), f"{exe} is missing: run tools/test-stages/windows.sh"
-    started = []
-
-    def start():
-        started.append(Program(display, ["wine", str(exe)], sprite_dir, wine_env))
-        return started[-1]
-
-    yield start
-    for program in started:
-        program.kill()
-    poll(lambda: not display.windows("Ravinelle"), what="the windows to leave the screen")
+@pytest.fixture(scope="module")
+def wine(xvfb, wine_prefix):
+    """Wine on the module's display; every process left in the prefix is ended after the module,
+    so that the next module starts with a wineserver of its own display."""
+    wine = Wine(xvfb, wine_prefix)
+    yield wine
+    wine.end_all()
 
 
-@pytest.fixture
-def linux_program(display, sprite_dir):
-    assert LINUX_PROGRAM.exists(), f"{LINUX_PROGRAM} is missing: build build/"
-    env = dict(display.env, QT_QPA_PLATFORM="xcb")
-    started = []
+def wine_windows(display, name, pid=None):
+    """The visible top-level windows named exactly name (case counts), of the process pid when
+    given. Wine maps each program's hidden application window as a 1 x 1 window named after the
+    application title: it is left out."""
+    found = []
+    for window in find_windows(display, name=f"^{re.escape(name)}$", pid=pid):
+        geometry = window_geometry(display, window)
+        if geometry.width > 1 and geometry.height > 1 and window_name(display, window) == name:
+            found.append(window)
+    return found
 
-    def start():
-        started.append(Program(display, [str(LINUX_PROGRAM)], sprite_dir, env))
-        return started[-1]
 
-    yield start
-    for program in started:
-        program.kill()
-    poll(lambda: not display.windows("Ravinelle"), what="the window to leave the screen")
+def wait_window(display, name, pid=None, timeout=30):
+    """The window named exactly name once it shows."""
+    return wait_until(lambda: (wine_windows(display, name, pid) or [None])[0], timeout,
+                      f"a window named {name!r}")
+
+
+def wait_window_gone(display, window, timeout=10):
+    """Returns once window has left the screen: Wine takes up to about 2 s to unmap a closed
+    window."""
+    wait_until(lambda: window not in find_windows(display, name=".*"), timeout,
+               f"window {window} to leave the screen")

@@ -478,7 +478,9 @@ TEST(BmpReader, fuzz_regressions_read_or_fail_cleanly)
         const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         try {
             Read(bytes);
-        } catch (const Exception&) { }
+        } catch (const Exception& failure) {
+            EXPECT_STRNE(failure.what(), "") << entry.path();
+        }
     }
 }
 

@@ -17,6 +17,7 @@ TEST_PACKAGES=(
     qt6-base-private-dev                              # the accessibility test switches Qt's accessibility on
     libgtest-dev libgmock-dev                         # unit tests
     libbenchmark-dev                                  # bench/
+    libmpfr-dev                                       # tools/make_sine_table, to check the committed sine table
     clang libclang-rt-14-dev                          # libFuzzer and the sanitizer build
     clang-format clang-tidy shfmt git                 # the code style checks (over the files git tracks)
     xvfb xauth xdotool x11-apps x11-utils imagemagick # end-to-end test in a real X window

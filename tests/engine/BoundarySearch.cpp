@@ -61,16 +61,6 @@ Wide Ulp(Wide p)
     return extra > 0 ? Wide {1} << extra : 1;
 }
 
-// p * 2^-shift rounded to an integer, half to even.
-Wide Rounded(Wide p, int shift)
-{
-    const Wide unit = Wide {1} << shift;
-    const Wide kept = p >> shift;
-    const Wide rest = p & (unit - 1);
-    const Wide half = unit >> 1;
-    return kept + (rest > half || (rest == half && (kept & 1) != 0) ? 1 : 0);
-}
-
 }  // namespace
 
 std::optional<std::vector<std::int64_t>> DistancesNearHalf(const Extended& value)
@@ -104,14 +94,4 @@ std::optional<std::vector<std::int64_t>> DistancesNearHalf(const Extended& value
         if (off <= Ulp(p)) found.push_back(d);
     }
     return found;
-}
-
-bool DoubleRoundingDiffers(const Extended& value, std::int64_t d)
-{
-    const int shift = -value.exponent;
-    if (value.significand == 0 || shift > 100) return false;  // both round to 0 below 2^-4
-    const Wide p = Wide {value.significand} * static_cast<Wide>(d);
-    const int extra = BitLength(p) - 64;
-    const Wide p64 = extra > 0 ? Rounded(p, extra) << extra : p;
-    return Rounded(p, shift) != Rounded(p64, shift);
 }

@@ -410,8 +410,9 @@ void DecodeRunLength(PixelInput& in, const InfoHeader& info, const Palette& pale
     }
 }
 
-// Both readers: the file's own parts in order, each read only as far as the picture needs.
-Bitmap Decode(ByteSource& in)
+}  // namespace
+
+Bitmap ReadBmp(ByteSource& in)
 {
     if (!ReadFileHeader(in)) return Bitmap {};
     InfoHeader info = ReadInfoHeader(in);
@@ -439,16 +440,14 @@ Bitmap Decode(ByteSource& in)
     return picture;
 }
 
-}  // namespace
-
 Bitmap ReadBmp(const std::uint8_t* data, std::size_t size)
 {
     MemorySource in(data, size);
-    return Decode(in);
+    return ReadBmp(in);
 }
 
 Bitmap LoadBmpFile(const std::string& fileName)
 {
     InputFile in(fileName);
-    return Decode(in);
+    return ReadBmp(in);
 }

@@ -74,8 +74,7 @@ const Form kForms[] = {
      128},
     {"new expression of an over-aligned type", [] { delete static_cast<Wide*>(Keep(new Wide)); },
      64},
-    {"nothrow new expression",
-     [] { delete static_cast<int*>(Keep(new (std::nothrow) int(7))); }},
+    {"nothrow new expression", [] { delete static_cast<int*>(Keep(new (std::nothrow) int(7))); }},
 };
 
 TEST(AllocationCounter, EveryFormCountsOnceAndFreesWhereItCameFrom)

@@ -33,9 +33,11 @@ void* Keep(void* p)
 
 const Form kForms[] = {
     {"plain", [] { ::operator delete(Keep(::operator new(24))); }},
-    {"plain sized delete", [] { ::operator delete(Keep(::operator new(24)), 24); }},
     {"array", [] { ::operator delete[](Keep(::operator new[](24))); }},
+#ifdef __cpp_sized_deallocation  // GCC's default; clang before 19 declares no sized delete
+    {"plain sized delete", [] { ::operator delete(Keep(::operator new(24)), 24); }},
     {"array sized delete", [] { ::operator delete[](Keep(::operator new[](24)), 24); }},
+#endif
     {"zero bytes", [] { ::operator delete(Keep(::operator new(0))); }},
     {"nothrow", [] { ::operator delete(Keep(::operator new(24, std::nothrow)), std::nothrow); }},
     {"nothrow freed by plain delete",
@@ -48,18 +50,26 @@ const Form kForms[] = {
          ::operator delete(Keep(::operator new(24, a)), a);
      },
      256},
+    {"aligned array",
+     [] {
+         constexpr std::align_val_t a {4096};
+         ::operator delete[](Keep(::operator new[](5000, a)), a);
+     },
+     4096},
+#ifdef __cpp_sized_deallocation
     {"aligned sized delete",
      [] {
          constexpr std::align_val_t a {256};
          ::operator delete(Keep(::operator new(24, a)), 24, a);
      },
      256},
-    {"aligned array",
+    {"aligned array sized delete",
      [] {
          constexpr std::align_val_t a {4096};
          ::operator delete[](Keep(::operator new[](5000, a)), 5000, a);
      },
      4096},
+#endif
     {"aligned nothrow",
      [] {
          constexpr std::align_val_t a {128};

@@ -536,6 +536,8 @@ private:
 };
 
 constexpr std::uint64_t kGiB = std::uint64_t {1} << 30;
+constexpr std::uint64_t kBlock =
+    std::uint64_t {64} * 1024;  // run-length data is read ahead by up to a block
 
 void SetU32(Bytes& bytes, std::size_t at, std::uint32_t value)
 {
@@ -568,10 +570,12 @@ std::vector<LongFile> LongFiles()
 
     // 8 bits, 2^32 - 1 colours: 256 kept, the other 16 GiB of the table passed over; the pixels
     // after it are zeros, index 0.
-    std::vector<Color> palette;
-    for (std::uint32_t i = 0; i < 256; ++i) palette.push_back(Rgb(i, 255 - i, 7));
+    std::vector<Color> palette(256);
+    for (std::uint32_t i = 0; i < palette.size(); ++i) palette[i] = Rgb(i, 255 - i, 7);
     Bytes longTable = MakeBmpAround(5, 3, {.bitsPerPixel = 8, .palette = palette}, {});
     SetU32(longTable, 46, 0xFFFFFFFF);  // colours used
+    constexpr std::uint64_t kRowsAfterTable =
+        std::uint64_t {3} * 8;  // three rows of 5 bytes, padded
     const Bitmap firstColor(Bitmap {
         .width = 5, .height = 3, .pixels = std::vector<Color>(15, palette[0]), .bitsPerPixel = 8});
 
@@ -579,8 +583,9 @@ std::vector<LongFile> LongFiles()
         {"27 x 27 then 6 GiB of zeros", turtleFile, 6 * kGiB, Bitmap(turtle), turtleFile.size()},
         {"image size field of 4 GiB", statedHuge, 6 * kGiB, Bitmap(turtle), statedHuge.size()},
         {"rle8 with an image size of 4 GiB", rleHuge, 6 * kGiB, SamplePicture(rle8),
-         rleHuge.size() + 64 * 1024},
-        {"colour table of 16 GiB", longTable, 20 * kGiB, firstColor, longTable.size() + 3 * 8},
+         rleHuge.size() + kBlock},
+        {"colour table of 16 GiB", longTable, 20 * kGiB, firstColor,
+         longTable.size() + kRowsAfterTable},
         {"colour table past the end of 6 GiB", longTable, 6 * kGiB,
          std::string("EReadError: Stream read error"), longTable.size()},
     };

@@ -47,7 +47,8 @@ TEST(Windows1252Table, CharactersOutsideBecomeAQuestionMark)
 {
     for (char32_t codePoint : {char32_t {0x0142}, char32_t {0x0416}, char32_t {0x0100},
                                char32_t {0x1F422}, char32_t {0xD800}})
-        EXPECT_EQ(Windows1252OfCodePoint(codePoint), '?') << std::hex << static_cast<std::uint32_t>(codePoint);
+        EXPECT_EQ(Windows1252OfCodePoint(codePoint), '?')
+            << std::hex << static_cast<std::uint32_t>(codePoint);
 }
 
 }  // namespace

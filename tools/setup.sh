@@ -5,6 +5,7 @@
 #   tools/setup.sh test   that and every tool of the tests, the checks and the benchmarks (test.sh,
 #                         bench.sh); also the default
 set -euo pipefail
+. "$(dirname "$(readlink -f "$0")")/llvm.sh"
 
 RUN_PACKAGES=(
     g++ cmake ninja-build        # the build
@@ -17,8 +18,8 @@ TEST_PACKAGES=(
     qt6-base-private-dev                              # the accessibility test switches Qt's accessibility on
     libgtest-dev libgmock-dev                         # unit tests
     libbenchmark-dev                                  # bench/
-    clang libclang-rt-14-dev                          # libFuzzer and the sanitizer build
-    clang-format clang-tidy shfmt git                 # the code style checks (over the files git tracks)
+    "${LLVM_PACKAGES[@]}"                             # one LLVM (tools/llvm.sh): libFuzzer, the code style checks
+    shfmt git                                         # ... shell layout, over the files git tracks
     xvfb xauth xdotool x11-apps x11-utils imagemagick # end-to-end test in a real X window
     weston                                            # the Wayland test: a headless compositor and its screenshooter
     dbus-daemon at-spi2-core libglib2.0-bin           # ... driven over the accessibility bus (gdbus)

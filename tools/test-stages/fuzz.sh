@@ -5,9 +5,10 @@
 # and every later run replay it. The corpus grows in a temporary folder, never in the checkout.
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/../.."
+. tools/llvm.sh
 seconds=${RAVINELLE_FUZZ_SECONDS:-60}
 
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DRAVINELLE_FUZZ=ON -DRAVINELLE_APP=OFF \
+CC=$CLANG CXX=$CLANGXX cmake -S . -B build-fuzz -G Ninja -DRAVINELLE_FUZZ=ON -DRAVINELLE_APP=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target fuzzers
 

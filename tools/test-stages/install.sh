@@ -41,6 +41,20 @@ fail() {
     exit 1
 }
 
+# appstreamcli --strict, which fails on any remark. The metainfo is written in the AppStream 1.0
+# form, whose <developer> element AppStream 0.16 (Debian 12) does not know yet: there, that one
+# remark, and nothing else, is allowed.
+appstream_strict() {
+    local out
+    if out=$(appstreamcli "$1" --no-net --strict "$2" 2>&1); then return; fi
+    if appstreamcli --version | grep -q ' 0\.'; then
+        local other
+        other=$(grep -E '^[EWIP]: ' <<<"$out" | grep -v -E ': unknown-tag developer$' || true)
+        if [ -z "$other" ] && ! grep -q -E '(errors|warnings): [1-9]' <<<"$out"; then return; fi
+    fi
+    fail "appstreamcli $1: $out"
+}
+
 # --- Desktop entry reading (the freedesktop.org desktop entry format: string escapes, Exec quoting) ---
 
 # The value of KEY in the [Desktop Entry] group of FILE, string escapes undone.
@@ -230,8 +244,8 @@ check_tree() {
     [ -f "$metainfo" ] || fail "no metainfo at $metainfo"
     out=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $out"
     [ -z "$out" ] || fail "desktop-file-validate: $out"
-    out=$(appstreamcli validate --no-net --strict "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
-    out=$(appstreamcli validate-tree --no-net --strict "$tree" 2>&1) || fail "appstreamcli validate-tree: $out"
+    appstream_strict validate "$metainfo"
+    appstream_strict validate-tree "$tree"
 
     split_exec "$(entry_value "$entry" Exec)"
     [ "${#exec_argv[@]}" = 1 ] && [ "${exec_argv[0]}" = "$prefix/bin/ravinelle" ] ||

@@ -5,6 +5,7 @@
 # the build's compile_commands.json. The fuzz targets are linted when build-fuzz/ exists.
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/../.."
+. tools/llvm.sh
 build=${RAVINELLE_BUILD_DIR:-build}
 
 if ! tools/format.sh --check; then
@@ -37,7 +38,7 @@ for dir in "$build" build-fuzz; do
     fi
     ((${#files[@]})) || continue
     log=$(mktemp)
-    if printf '%s\n' "${files[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p "$dir" --quiet >"$log" 2>&1; then
+    if printf '%s\n' "${files[@]}" | xargs -P "$(nproc)" -n 4 "$CLANG_TIDY" -p "$dir" --quiet >"$log" 2>&1; then
         echo "lint: clang-tidy: ${#files[@]} files of $dir, nothing reported"
     else
         grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter|^Use -system-headers' "$log" >&2 || true

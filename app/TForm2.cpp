@@ -24,6 +24,19 @@ const QString kHelpText = QStringLiteral("Les commandes Logo suivantes\n"
                                          "        CT         MT\n"
                                          "        ORIGINE    VG");
 
+// Makes the window the active one at once, as a deactivation and activation would, without waiting
+// for the window system: QWidget::activateWindow() only asks, and the answer comes later, after the
+// keys the user has already typed. Qt 6.5 marks QApplication::setActiveWindow as deprecated for
+// that difference; here the difference is the point.
+void ActivateNow(QWidget* window)
+{
+    window->activateWindow();
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(window);
+    QT_WARNING_POP
+}
+
 }  // namespace
 
 TForm2::TForm2(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWindow)
@@ -79,11 +92,10 @@ int TForm2::ShowModal()
     if (lastFocus_) lastFocus_->setFocus(Qt::ActiveWindowFocusReason);
 
     show();
-    activateWindow();
     // Take the activation now, not when the desktop gets round to it: keys go here from the
     // start, and the other windows lose the focus as on a deactivation before they are
     // disabled (losing it to a disabling, a line edit would drop its selection).
-    QApplication::setActiveWindow(this);
+    ActivateNow(this);
 
     QList<QPointer<QWidget>> disabled;
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -103,8 +115,7 @@ int TForm2::ShowModal()
     }
     // Without a window manager nobody gives the activation back.
     if (wasActive && previous && previous->isVisible()) {
-        previous->activateWindow();
-        QApplication::setActiveWindow(previous);
+        ActivateNow(previous);
         if (previousFocus && previousFocus->window() == previous && previousFocus->isEnabled())
             previousFocus->setFocus(Qt::ActiveWindowFocusReason);
     }

@@ -15,21 +15,24 @@ RUN_PACKAGES=(
     qt6-translations-l10n        # Qt's own texts (context menus) in French
 )
 TEST_PACKAGES=(
-    qt6-base-private-dev                              # the accessibility test switches Qt's accessibility on
-    libgtest-dev libgmock-dev                         # unit tests
-    libbenchmark-dev                                  # bench/
-    "${LLVM_PACKAGES[@]}"                             # one LLVM (tools/llvm.sh): libFuzzer, the code style checks
-    shfmt git                                         # ... shell layout, over the files git tracks
-    xvfb xauth xdotool x11-apps x11-utils imagemagick # end-to-end test in a real X window
-    weston                                            # the Wayland test: a headless compositor and its screenshooter
-    dbus-daemon at-spi2-core libglib2.0-bin           # ... driven over the accessibility bus (gdbus)
-    desktop-file-utils appstream dpkg-dev file        # checks of the installed desktop entry and metainfo; the .deb (cpack needs file)
-    lintian man-db bsdextrautils                      # the .deb checked as a distribution would; its manual page (man, col)
-    python3-tk                                        # bench/startup.sh compares against a Python turtle window
-    g++-aarch64-linux-gnu qemu-user                   # the arm64 cross build (build-arm64), its tests run under qemu-aarch64
-    qt6-base-dev:arm64 libgl-dev:arm64                # ... Qt 6 Widgets for arm64, beside the machine's own (multiarch)
-    qt6-base-private-dev:arm64 qt6-qpa-plugins:arm64  # ... the accessibility test; the offscreen platform of the window tests
-    libgtest-dev:arm64 libgmock-dev:arm64             # ... the unit tests
+    qt6-base-private-dev                       # the accessibility test switches Qt's accessibility on
+    libgtest-dev libgmock-dev                  # unit tests
+    libbenchmark-dev                           # bench/
+    "${LLVM_PACKAGES[@]}"                      # one LLVM (tools/llvm.sh): libFuzzer, the code style checks
+    shfmt git                                  # ... shell layout, over the files git tracks
+    python3-pytest python3-pil                 # the real-window tests (tests/desktop); screenshots read with Pillow
+    python3-gi gir1.2-glib-2.0                 # ... desktop entries read and launched through GLib
+    xvfb xdotool x11-utils                     # ... in a real X window, keys typed (xdotool), window class (xprop)
+    weston                                     # ... on Wayland: a headless compositor and its screenshooter
+    dbus-daemon at-spi2-core python3-pyatspi   # ... driven over the accessibility bus (AT-SPI)
+    desktop-file-utils appstream dpkg-dev file # checks of the installed desktop entry and metainfo; the .deb (cpack needs file)
+    lintian man-db bsdextrautils               # the .deb checked as a distribution would; its manual page (man, col)
+    python3-tk                                 # bench/startup.sh compares against a Python turtle window
+    g++-aarch64-linux-gnu qemu-user            # the arm64 cross build (build-arm64), its tests run under qemu-aarch64
+    qt6-base-dev:arm64 libgl-dev:arm64         # ... Qt 6 Widgets for arm64, beside the machine's own (multiarch)
+    qt6-base-private-dev:arm64                 # ... the accessibility test
+    qt6-qpa-plugins:arm64                      # ... the offscreen platform of the window tests
+    libgtest-dev:arm64 libgmock-dev:arm64      # ... the unit tests
 )
 
 case ${1:-test} in

@@ -47,7 +47,7 @@ struct TestWindow {
 bool showActive(QWidget& w)
 {
     w.show();
-    QApplication::setActiveWindow(&w);
+    w.activateWindow();
     return QTest::qWaitForWindowActive(&w);
 }
 

@@ -41,7 +41,7 @@ struct Fixture {
         first->setGeometry(8, 350, 200, 21);
         edit->setGeometry(8, 380, 200, 21);
         main.show();
-        QApplication::setActiveWindow(&main);
+        main.activateWindow();
         edit->setFocus();
         if (!QTest::qWaitForWindowActive(&main)) qWarning("the main window did not become active");
         QCoreApplication::processEvents();  // as the event loop would before any user action

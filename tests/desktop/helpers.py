@@ -1,0 +1,113 @@
+"""Driving an X display as a user does: keys and clicks through xdotool, windows found by name or
+process, and polling instead of fixed waits."""
+
+import re
+import subprocess
+import time
+from dataclasses import dataclass
+
+
+def wait_until(predicate, timeout, what, interval=0.05):
+    """Calls predicate until it returns something true, and returns that; fails the test after
+    timeout seconds with "timed out after ... waiting for <what>"."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise AssertionError(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(interval)
+
+
+def _xdotool(display, *args, check=True):
+    result = subprocess.run(
+        ["xdotool", *args],
+        env={"DISPLAY": display, "PATH": "/usr/bin:/bin"},
+        capture_output=True,
+        text=True,
+        timeout=30,
+    )
+    if check and result.returncode != 0:
+        raise AssertionError(f"xdotool {' '.join(args)} failed: {result.stderr.strip()}")
+    return result
+
+
+def type_text(display, text, delay_ms=20):
+    """Types text on display as keystrokes, delay_ms between keys."""
+    _xdotool(display, "type", "--delay", str(delay_ms), text)
+
+
+def key(display, *keysyms):
+    """Presses and releases each key (an X keysym, with modifiers as in "alt+f") in turn."""
+    _xdotool(display, "key", *keysyms)
+
+
+def click(display, x, y, button=1):
+    """Clicks at screen position (x, y)."""
+    _xdotool(display, "mousemove", str(x), str(y), "click", str(button))
+
+
+def move_pointer(display, x, y):
+    """Moves the pointer, which an Xvfb framebuffer shows, to (x, y)."""
+    _xdotool(display, "mousemove", str(x), str(y))
+
+
+def focus_window(display, window):
+    """Gives the window the keyboard focus, and returns once it has it."""
+    _xdotool(display, "windowfocus", "--sync", str(window))
+
+
+def find_windows(display, name=None, pid=None):
+    """The visible windows on display whose name matches the regular expression name (as xdotool
+    matches it: anywhere in the name, without case) and/or that belong to the process pid."""
+    args = ["search", "--onlyvisible"]
+    if pid is not None:
+        args += ["--pid", str(pid)]
+    if name is not None:
+        args += ["--name", name]
+    elif pid is None:
+        raise ValueError("find_windows needs a name or a pid")
+    result = _xdotool(display, *args, check=False)
+    return [int(w) for w in result.stdout.split()]
+
+
+@dataclass(frozen=True)
+class Geometry:
+    x: int
+    y: int
+    width: int
+    height: int
+
+    @property
+    def box(self):
+        """The (left, upper, right, lower) box of PIL's crop."""
+        return (self.x, self.y, self.x + self.width, self.y + self.height)
+
+
+def window_geometry(display, window):
+    """The window's position on the screen and its size (its client area when no window manager
+    runs)."""
+    out = _xdotool(display, "getwindowgeometry", "--shell", str(window)).stdout
+    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return Geometry(int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"]))
+
+
+def window_name(display, window):
+    return _xdotool(display, "getwindowname", str(window)).stdout.rstrip("\n")
+
+
+def window_class(display, window):
+    """The window's WM_CLASS as the pair (instance, class)."""
+    out = subprocess.run(
+        ["xprop", "-id", str(window), "WM_CLASS"],
+        env={"DISPLAY": display, "PATH": "/usr/bin:/bin"},
+        capture_output=True,
+        text=True,
+        timeout=30,
+        check=True,
+    ).stdout
+    found = re.fullmatch(r'WM_CLASS\(STRING\) = "(.*)", "(.*)"\n?', out)
+    if not found:
+        raise AssertionError(f"window {window} has no WM_CLASS pair: {out.strip()}")
+    return found.group(1), found.group(2)

@@ -18,6 +18,7 @@ TEST_PACKAGES=(
     qt6-base-private-dev                       # the accessibility test switches Qt's accessibility on
     libgtest-dev libgmock-dev                  # unit tests
     libbenchmark-dev                           # bench/
+    libmpfr-dev                                # tools/make_sine_table, to check the committed sine table
     "${LLVM_PACKAGES[@]}"                      # one LLVM (tools/llvm.sh): libFuzzer, the code style checks
     shfmt git                                  # ... shell layout, over the files git tracks
     python3-pytest python3-pil                 # the real-window tests (tests/desktop); screenshots read with Pillow

@@ -29,6 +29,11 @@ TEST_PACKAGES=(
     desktop-file-utils appstream dpkg-dev file # checks of the installed desktop entry and metainfo; the .deb (cpack needs file)
     lintian man-db bsdextrautils               # the .deb checked as a distribution would; its manual page (man, col)
     python3-tk                                 # bench/startup.sh compares against a Python turtle window
+    g++-aarch64-linux-gnu qemu-user            # the arm64 cross build (build-arm64), its tests run under qemu-aarch64
+    qt6-base-dev:arm64 libgl-dev:arm64         # ... Qt 6 Widgets for arm64, beside the machine's own (multiarch)
+    qt6-base-private-dev:arm64                 # ... the accessibility test
+    qt6-qpa-plugins:arm64                      # ... the offscreen platform of the window tests
+    libgtest-dev:arm64 libgmock-dev:arm64      # ... the unit tests
 )
 
 case ${1:-test} in
@@ -50,6 +55,17 @@ if ((${#missing[@]})); then
         echo "setup: these Debian packages are missing and installing them needs root: ${missing[*]}" >&2
         exit 1
     fi
+    # Packages of another architecture (name:arch) come from the same mirror through multiarch:
+    # dpkg must know the architecture before apt reads its lists again.
+    native=$(dpkg --print-architecture)
+    for p in "${missing[@]}"; do
+        [[ $p == *:* ]] || continue
+        arch=${p##*:}
+        if [ "$arch" != "$native" ] && ! dpkg --print-foreign-architectures | grep -qxF "$arch"; then
+            echo "setup: adding the architecture $arch (multiarch)"
+            dpkg --add-architecture "$arch"
+        fi
+    done
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -107,6 +108,53 @@ void Convert(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(StrToInt(argument));
 }
 
+// One move's steps over a cycle of headings and distances, each iteration a move: the integer
+// arithmetic of Turtle and, as the reference it replaced, the long double computation.
+struct MoveCase {
+    std::int32_t cap;
+    std::int32_t n;
+};
+
+std::vector<MoveCase> MoveCases()
+{
+    std::vector<MoveCase> cases;
+    for (std::int32_t cap = 0; cap < 360; cap += 7)
+        for (std::int32_t n : {10, -333, 2147483647}) cases.push_back({cap, n});
+    return cases;
+}
+
+void MoveStepInteger(benchmark::State& state)
+{
+    const std::vector<MoveCase> cases = MoveCases();
+    std::size_t i = 0;
+    Turtle turtle;
+    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
+    for (auto _ : state) {
+        turtle.Cap = cases[i].cap;
+        turtle.MoveForward(cases[i].n);
+        benchmark::DoNotOptimize(turtle.X);
+        benchmark::DoNotOptimize(turtle.Y);
+        i = i + 1 == cases.size() ? 0 : i + 1;
+    }
+}
+
+void MoveStepLongDouble(benchmark::State& state)
+{
+    constexpr long double kPi = 3.1415926535897932385L;
+    const std::vector<MoveCase> cases = MoveCases();
+    std::size_t i = 0;
+    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
+    for (auto _ : state) {
+        const long double angle = (static_cast<long double>(cases[i].cap) * kPi) / 180;
+        const auto distance = static_cast<long double>(cases[i].n);
+        long long dx = llrintl(sinl(angle) * distance);
+        long long dy = llrintl(cosl(angle) * distance);
+        benchmark::DoNotOptimize(dx);
+        benchmark::DoNotOptimize(dy);
+        i = i + 1 == cases.size() ? 0 : i + 1;
+    }
+}
+
 // Out of line, so that it compiles as a fill on its own would (a memset), not folded into the
 // benchmark's loop.
 [[gnu::noinline]] void FillWhite(std::vector<std::uint32_t>& pixels)
@@ -172,6 +220,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BM_Command/Unknown", CommandUnknown);
     benchmark::RegisterBenchmark("BM_LoadBmp", LoadBmp);
     benchmark::RegisterBenchmark("BM_Convert", Convert);
+    benchmark::RegisterBenchmark("BM_MoveStep/Integer", MoveStepInteger);
+    benchmark::RegisterBenchmark("BM_MoveStep/LongDouble", MoveStepLongDouble);
     benchmark::RegisterBenchmark("BM_Baseline/Fill", BaselineFill);
     benchmark::RegisterBenchmark("BM_Baseline/ReadFile", BaselineReadFile);
     benchmark::Initialize(&argc, argv);

@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "ByteReader.h"
+#include "ByteSource.h"
 #include "Failure.h"
+#include "InputFile.h"
 
 namespace {
 
@@ -25,7 +23,10 @@ constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::uint32_t kOs2HeaderSize = 12;         // 16-bit sizes, 3-byte colour entries
 constexpr std::uint32_t kMinWindowsHeaderSize = 16;  // up to the bits per pixel
 constexpr std::uint32_t kMasksInHeaderSize = 52;     // from here on the header holds the masks
+constexpr std::uint32_t kUsedHeaderSize = 52;        // the fields after the masks are not used
 constexpr std::uint32_t kMaxIndexedBits = 8;
+constexpr std::size_t kMaxKeptColors = std::size_t {1} << kMaxIndexedBits;
+constexpr std::size_t kBlockSize = std::size_t {64} * 1024;  // pixel data is read in blocks
 
 enum Compression : std::uint32_t {
     kRgb = 0,
@@ -45,6 +46,102 @@ std::uint64_t MultiplyOrInvalid(std::uint64_t a, std::uint64_t b)
     if (__builtin_mul_overflow(a, b, &product)) Invalid();
     return product;
 }
+
+[[noreturn]] void ReadError()
+{
+    throw EReadError("Stream read error");
+}
+
+// The bytes of a picture held in memory.
+class MemorySource : public ByteSource {
+public:
+    MemorySource(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) { }
+
+    std::size_t Read(std::uint8_t* out, std::size_t count) override
+    {
+        const std::size_t n = std::min(count, size_ - position_);
+        if (n != 0) std::memcpy(out, data_ + position_, n);
+        position_ += n;
+        return n;
+    }
+
+    std::uint64_t Skip(std::uint64_t count) override
+    {
+        const std::size_t n =
+            static_cast<std::size_t>(std::min<std::uint64_t>(count, size_ - position_));
+        position_ += n;
+        return n;
+    }
+
+private:
+    const std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t position_ = 0;
+};
+
+// Headers, masks and colour table: parts that must be there whole.
+void ReadWhole(ByteSource& in, std::uint8_t* out, std::size_t count)
+{
+    if (in.Read(out, count) != count) ReadError();
+}
+
+void SkipWhole(ByteSource& in, std::uint64_t count)
+{
+    if (in.Skip(count) != count) ReadError();
+}
+
+std::uint32_t ReadU32(ByteSource& in)
+{
+    std::array<std::uint8_t, 4> bytes {};
+    ReadWhole(in, bytes.data(), bytes.size());
+    return ByteReader(bytes.data(), bytes.size()).ReadU32();
+}
+
+// The pixel data, read in blocks and never past its stated length, so that a file far longer
+// than its picture is not read to its end. A read of a block or more goes straight to its
+// destination.
+class PixelInput {
+public:
+    PixelInput(ByteSource& source, std::uint64_t length)
+        : source_(source), left_(length),
+          block_(static_cast<std::size_t>(std::min<std::uint64_t>(length, kBlockSize)))
+    { }
+
+    // Copies up to count bytes; fewer only where the data or the file ends.
+    std::size_t Read(std::uint8_t* out, std::size_t count)
+    {
+        std::size_t done = 0;
+        while (done < count) {
+            if (position_ == end_) {
+                if (count - done >= block_.size())
+                    return done + ReadSource(out + done, count - done);
+                end_ = ReadSource(block_.data(), block_.size());
+                position_ = 0;
+                if (end_ == 0) break;
+            }
+            const std::size_t n = std::min(count - done, end_ - position_);
+            std::memcpy(out + done, block_.data() + position_, n);
+            position_ += n;
+            done += n;
+        }
+        return done;
+    }
+
+private:
+    std::size_t ReadSource(std::uint8_t* out, std::size_t count)
+    {
+        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(count, left_));
+        const std::size_t got = source_.Read(out, wanted);
+        left_ = got < wanted ? 0 : left_ - got;  // a short read is the end of the file
+        return got;
+    }
+
+    ByteSource& source_;
+    std::uint64_t left_ = 0;
+    std::vector<std::uint8_t> block_;
+    std::size_t position_ = 0;
+    std::size_t end_ = 0;
+};
 
 struct InfoHeader {
     std::int64_t width = 0;
@@ -95,20 +192,30 @@ Color Rgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
     return 0xFF000000u | red << 16 | green << 8 | blue;
 }
 
-void ReadFileHeader(ByteReader& in)
+// False for a file of zero bytes.
+bool ReadFileHeader(ByteSource& in)
 {
-    const std::uint8_t* header = in.Take(kFileHeaderSize);
+    std::array<std::uint8_t, kFileHeaderSize> header {};
+    const std::size_t got = in.Read(header.data(), header.size());
+    if (got == 0) return false;
+    if (got < header.size()) ReadError();
     if (header[0] != 'B' || header[1] != 'M') Invalid();
     // Sizes and the pixel offset are not used: pixel data follows the colour table directly.
+    return true;
 }
 
-InfoHeader ReadInfoHeader(ByteReader& in)
+InfoHeader ReadInfoHeader(ByteSource& in)
 {
     InfoHeader info;
-    const std::uint32_t size = in.ReadU32();
+    const std::uint32_t size = ReadU32(in);
     if (size != kOs2HeaderSize && size < kMinWindowsHeaderSize) Invalid();
-    // A file that ends inside its info header fails here, before any field is trusted.
-    ByteReader fields(in.Take(size - 4), size - 4);
+    // A file that ends inside its info header fails here, before any field is trusted. Only the
+    // fields up to the masks are kept; the rest is passed over.
+    std::array<std::uint8_t, kUsedHeaderSize - 4> used {};
+    const std::size_t kept = std::min<std::size_t>(size - 4, used.size());
+    ReadWhole(in, used.data(), kept);
+    SkipWhole(in, size - 4 - kept);
+    ByteReader fields(used.data(), kept);
 
     if (size == kOs2HeaderSize) {
         info.os2 = true;
@@ -169,11 +276,11 @@ void Validate(const InfoHeader& info)
     if (MultiplyOrInvalid(info.width, info.rows) > kMaxPixels) Invalid();
 }
 
-std::array<Channel, 3> ReadChannels(ByteReader& in, InfoHeader& info)
+std::array<Channel, 3> ReadChannels(ByteSource& in, InfoHeader& info)
 {
     if (info.compression == kBitFields) {
         if (!info.masksInHeader) {
-            for (std::uint32_t& mask : info.masks) mask = in.ReadU32();
+            for (std::uint32_t& mask : info.masks) mask = ReadU32(in);
         }
         return {Channel(info.masks[0]), Channel(info.masks[1]), Channel(info.masks[2])};
     }
@@ -181,24 +288,26 @@ std::array<Channel, 3> ReadChannels(ByteReader& in, InfoHeader& info)
     return {Channel(0xFF0000), Channel(0x00FF00), Channel(0x0000FF)};
 }
 
-Palette ReadColorTable(ByteReader& in, const InfoHeader& info)
+Palette ReadColorTable(ByteSource& in, const InfoHeader& info)
 {
     const bool indexed = info.bitsPerPixel <= kMaxIndexedBits;
     const std::uint64_t defaultCount = indexed ? std::uint64_t {1} << info.bitsPerPixel : 0;
     const std::uint64_t count = info.colorsUsed != 0 ? info.colorsUsed : defaultCount;
-    const std::uint64_t entrySize = info.os2 ? 3 : 4;
-    if (MultiplyOrInvalid(count, entrySize) > in.Remaining()) throw EReadError("Stream read error");
+    const std::size_t entrySize = info.os2 ? 3 : 4;
 
     // Only the entries an index can reach are kept; the rest of the table is skipped, since the
-    // pixels follow the whole table as stored.
+    // pixels follow the whole table as stored. A table that the file cuts short fails either way.
+    const std::size_t kept = static_cast<std::size_t>(std::min(count, defaultCount));
+    std::array<std::uint8_t, kMaxKeptColors * 4> entries {};
+    ReadWhole(in, entries.data(), kept * entrySize);
+    SkipWhole(in, MultiplyOrInvalid(count - kept, entrySize));
+
     Palette palette;
-    const std::uint64_t kept = std::min(count, defaultCount);
     palette.colors.reserve(kept);
-    for (std::uint64_t i = 0; i < kept; ++i) {
-        const std::uint8_t* entry = in.Take(entrySize);
+    for (std::size_t i = 0; i < kept; ++i) {
+        const std::uint8_t* entry = entries.data() + i * entrySize;
         palette.colors.push_back(Rgb(entry[2], entry[1], entry[0]));
     }
-    in.Skip((count - kept) * entrySize);
     return palette;
 }
 
@@ -232,32 +341,32 @@ void DecodeRow(const std::uint8_t* in, std::int64_t count, std::uint16_t bits,
 }
 
 // Rows stored one after the other, each padded to a multiple of four bytes. Only whole pixels
-// present in the data are decoded.
-void DecodeUncompressed(const std::uint8_t* data, std::uint64_t size, const InfoHeader& info,
+// present in the data are decoded, one row at a time.
+void DecodeUncompressed(PixelInput& in, std::uint64_t rowBytes, const InfoHeader& info,
                         const Palette& palette, const std::array<Channel, 3>& channels,
                         Bitmap& picture)
 {
     const std::uint64_t bits = info.bitsPerPixel;
-    const std::uint64_t rowBytes = (MultiplyOrInvalid(info.width, bits) + 31) / 32 * 4;
-    for (std::int64_t row = 0; row < info.rows; ++row) {
-        const std::uint64_t start = MultiplyOrInvalid(row, rowBytes);
-        if (start >= size) break;
-        const std::uint64_t present = std::min(rowBytes, size - start);
+    // At most four bytes a pixel, so never larger than the decoded row.
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(rowBytes));
+    for (std::int64_t stored = 0; stored < info.rows; ++stored) {
+        const std::size_t present = in.Read(row.data(), row.size());
+        if (present == 0) break;
         const std::int64_t count =
             std::min(info.width, static_cast<std::int64_t>(present * 8 / bits));
-        const std::int64_t y = info.bottomUp ? info.rows - 1 - row : row;
-        DecodeRow(data + start, count, info.bitsPerPixel, palette, channels,
+        const std::int64_t y = info.bottomUp ? info.rows - 1 - stored : stored;
+        DecodeRow(row.data(), count, info.bitsPerPixel, palette, channels,
                   &picture.pixels[y * info.width]);
+        if (present < row.size()) break;
     }
 }
 
 // RLE8 and RLE4, always bottom-up. Runs and deltas that leave the picture are clipped; every
 // step consumes input, so damaged data always ends.
-void DecodeRunLength(const std::uint8_t* data, std::uint64_t size, const InfoHeader& info,
-                     const Palette& palette, Bitmap& picture)
+void DecodeRunLength(PixelInput& in, const InfoHeader& info, const Palette& palette,
+                     Bitmap& picture)
 {
     const bool fourBits = info.compression == kRle4;
-    ByteReader in(data, size);
     std::int64_t x = 0;
     std::int64_t y = 0;  // counted from the bottom row
     auto put = [&](std::uint32_t index) {
@@ -265,9 +374,11 @@ void DecodeRunLength(const std::uint8_t* data, std::uint64_t size, const InfoHea
         ++x;
     };
 
-    while (y < info.rows && in.CanRead(2)) {
-        const std::uint8_t count = in.ReadU8();
-        const std::uint8_t value = in.ReadU8();
+    std::array<std::uint8_t, 2> pair {};
+    std::array<std::uint8_t, 256> run {};
+    while (y < info.rows && in.Read(pair.data(), 2) == 2) {
+        const std::uint8_t count = pair[0];
+        const std::uint8_t value = pair[1];
         if (count > 0) {  // a run of one index, or of two alternating nibbles
             for (int i = 0; i < count; ++i)
                 put(fourBits ? (i % 2 == 0 ? value >> 4 : value & 0xF) : value);
@@ -281,14 +392,13 @@ void DecodeRunLength(const std::uint8_t* data, std::uint64_t size, const InfoHea
         case 1:  // end of bitmap
             return;
         case 2:  // delta
-            if (!in.CanRead(2)) return;
-            x += in.ReadU8();
-            y += in.ReadU8();
+            if (in.Read(pair.data(), 2) < 2) return;
+            x += pair[0];
+            y += pair[1];
             break;
         default: {  // absolute run, padded to a 16-bit boundary
             const std::size_t bytes = fourBits ? (value + 1) / 2 : value;
-            const std::size_t stored = std::min<std::size_t>(bytes + bytes % 2, in.Remaining());
-            const std::uint8_t* run = in.Take(stored);
+            const std::size_t stored = in.Read(run.data(), bytes + bytes % 2);
             for (int i = 0; i < value; ++i) {
                 const std::size_t at = fourBits ? i / 2 : i;
                 if (at >= stored) break;
@@ -302,22 +412,20 @@ void DecodeRunLength(const std::uint8_t* data, std::uint64_t size, const InfoHea
 
 }  // namespace
 
-Bitmap ReadBmp(const std::uint8_t* data, std::size_t size)
+Bitmap ReadBmp(ByteSource& in)
 {
-    if (size == 0) return Bitmap {};
-
-    ByteReader in(data, size);
-    ReadFileHeader(in);
+    if (!ReadFileHeader(in)) return Bitmap {};
     InfoHeader info = ReadInfoHeader(in);
     Validate(info);
     const std::array<Channel, 3> channels = ReadChannels(in, info);
     const Palette palette = ReadColorTable(in, info);
 
     const std::uint64_t rowBytes = (MultiplyOrInvalid(info.width, info.bitsPerPixel) + 31) / 32 * 4;
-    const std::uint64_t stated =
-        info.imageSize != 0 ? info.imageSize : MultiplyOrInvalid(rowBytes, info.rows);
-    const std::uint64_t present = std::min<std::uint64_t>(stated, in.Remaining());
-    const std::uint8_t* pixels = in.Take(present);
+    const std::uint64_t wholeRows = MultiplyOrInvalid(rowBytes, info.rows);
+    const std::uint64_t stated = info.imageSize != 0 ? info.imageSize : wholeRows;
+    const bool runLength = info.compression == kRle8 || info.compression == kRle4;
+    // Uncompressed data past the last row is never decoded, so it is not read either.
+    PixelInput pixels(in, runLength ? stated : std::min(stated, wholeRows));
 
     Bitmap picture;
     picture.width = static_cast<std::int32_t>(info.width);
@@ -325,40 +433,21 @@ Bitmap ReadBmp(const std::uint8_t* data, std::size_t size)
     picture.bitsPerPixel = info.bitsPerPixel;
     // Pixels the file does not reach (it ends early, or RLE skips them) stay black.
     picture.pixels.assign(static_cast<std::size_t>(info.width * info.rows), kBlack);
-    if (info.compression == kRle8 || info.compression == kRle4)
-        DecodeRunLength(pixels, present, info, palette, picture);
+    if (runLength)
+        DecodeRunLength(pixels, info, palette, picture);
     else
-        DecodeUncompressed(pixels, present, info, palette, channels, picture);
+        DecodeUncompressed(pixels, rowBytes, info, palette, channels, picture);
     return picture;
+}
+
+Bitmap ReadBmp(const std::uint8_t* data, std::size_t size)
+{
+    MemorySource in(data, size);
+    return ReadBmp(in);
 }
 
 Bitmap LoadBmpFile(const std::string& fileName)
 {
-    auto cannotOpen = [&fileName] { return EFOpenError("Cannot open file " + fileName); };
-
-    // Non-blocking, so that a FIFO under the name cannot stall the open; only regular files are
-    // read, so that a device cannot feed the reader forever.
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) throw cannotOpen();
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        throw cannotOpen();
-    }
-
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(static_cast<std::size_t>(status.st_size));
-    std::array<std::uint8_t, std::size_t {64} * 1024> chunk {};
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            ::close(fd);
-            throw cannotOpen();
-        }
-        if (got == 0) break;
-        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
-    }
-    ::close(fd);
-    return ReadBmp(bytes.data(), bytes.size());
+    InputFile in(fileName);
+    return ReadBmp(in);
 }

@@ -5,11 +5,18 @@
 #include <string>
 
 #include "Bitmap.h"
+#include "ByteSource.h"
 
 // Decodes a whole Windows BMP file held in memory. Zero bytes give an empty picture. Throws
 // EReadError, EInvalidGraphic (see the .cpp for the limits on what a header may ask for).
 Bitmap ReadBmp(const std::uint8_t* data, std::size_t size);
 
-// Opens the named file (relative names from the working directory), reads it whole and decodes
-// it. Throws EFOpenError "Cannot open file <name>" when it cannot be opened for reading.
+// Decodes a BMP file from its start, reading only its headers, its colour table and as much of
+// its pixel data as the picture uses (never more than its rows, for uncompressed pixels). Throws
+// as the one above does.
+Bitmap ReadBmp(ByteSource& in);
+
+// Opens the named file (relative names from the working directory) and decodes it from there, as
+// far as its picture needs. Throws EFOpenError "Cannot open file <name>" when it cannot be opened
+// for reading or is not a regular file.
 Bitmap LoadBmpFile(const std::string& fileName);

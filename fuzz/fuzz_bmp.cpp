@@ -33,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (StatedPixels(data, size) > kMaxFuzzedPixels) return -1;  // not added to the corpus
     try {
         ReadBmp(data, size);
-    } catch (const Exception&) { }
+    } catch (const Exception& failure) {
+        if (*failure.what() == '\0') std::abort();  // the error box would show nothing
+    }
     return 0;
 }

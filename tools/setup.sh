@@ -18,6 +18,7 @@ TEST_PACKAGES=(
     qt6-base-private-dev                            # the accessibility test switches Qt's accessibility on
     libgtest-dev libgmock-dev                       # unit tests
     libbenchmark-dev                                # bench/
+    libmpfr-dev                                     # tools/make_sine_table, to check the committed sine table
     "${LLVM_PACKAGES[@]}"                           # one LLVM (tools/llvm.sh): libFuzzer, the code style checks
     shfmt git                                       # ... shell layout, over the files git tracks
     python3-pytest python3-pil                      # the real-window tests (tests/desktop); screenshots read with Pillow
@@ -28,6 +29,11 @@ TEST_PACKAGES=(
     desktop-file-utils appstream dpkg-dev file      # checks of the installed desktop entry and metainfo; the .deb (cpack needs file)
     lintian man-db bsdextrautils                    # the .deb checked as a distribution would; its manual page (man, col)
     python3-tk                                      # bench/startup.sh compares against a Python turtle window
+    g++-aarch64-linux-gnu qemu-user                 # the arm64 cross build (build-arm64), its tests run under qemu-aarch64
+    qt6-base-dev:arm64 libgl-dev:arm64              # ... Qt 6 Widgets for arm64, beside the machine's own (multiarch)
+    qt6-base-private-dev:arm64                      # ... the accessibility test
+    qt6-qpa-plugins:arm64                           # ... the offscreen platform of the window tests
+    libgtest-dev:arm64 libgmock-dev:arm64           # ... the unit tests
     mingw-w64 g++-mingw-w64-x86-64-posix googletest # the Windows build (build-win64) and its unit tests
     wine wine64 nsis                                # ... run under Wine; its installer
 )
@@ -51,6 +57,17 @@ if ((${#missing[@]})); then
         echo "setup: these Debian packages are missing and installing them needs root: ${missing[*]}" >&2
         exit 1
     fi
+    # Packages of another architecture (name:arch) come from the same mirror through multiarch:
+    # dpkg must know the architecture before apt reads its lists again.
+    native=$(dpkg --print-architecture)
+    for p in "${missing[@]}"; do
+        [[ $p == *:* ]] || continue
+        arch=${p##*:}
+        if [ "$arch" != "$native" ] && ! dpkg --print-foreign-architectures | grep -qxF "$arch"; then
+            echo "setup: adding the architecture $arch (multiarch)"
+            dpkg --add-architecture "$arch"
+        fi
+    done
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

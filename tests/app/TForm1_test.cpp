@@ -259,7 +259,7 @@ private slots:
             {"Tab to Fermer, Shift+Tab back: all selected",
              QStringLiteral("av 10"),
              {shiftHome},
-             [&](auto whileAway) {
+             [&](const auto& whileAway) {
                  key(Qt::Key_Tab);
                  QCOMPARE(QApplication::focusWidget(), form->BitBtn1);
                  whileAway();
@@ -270,7 +270,7 @@ private slots:
             {"part selected, Tab away and back: all selected",
              QStringLiteral("av 10"),
              {shiftLeft, shiftLeft},
-             [&](auto whileAway) {
+             [&](const auto& whileAway) {
                  key(Qt::Key_Tab);
                  whileAway();
              },
@@ -280,7 +280,7 @@ private slots:
             {"Exécuter clicked on the empty line",
              QString(),
              {},
-             [&](auto whileAway) {
+             [&](const auto& whileAway) {
                  QTest::mouseClick(form->ButtonExec, Qt::LeftButton);
                  QCOMPARE(QApplication::focusWidget(), form->ButtonExec);
                  whileAway();
@@ -294,7 +294,7 @@ private slots:
             {"help window open, main window disabled",
              QStringLiteral("av 10"),
              {shiftHome},
-             [&](auto whileAway) {
+             [&](const auto& whileAway) {
                  QTimer::singleShot(0, help, [&] {
                      QVERIFY(!form->isEnabled());
                      whileAway();
@@ -308,7 +308,7 @@ private slots:
             {"another window active",
              QStringLiteral("av 10"),
              {shiftLeft},
-             [&](auto whileAway) {
+             [&](const auto& whileAway) {
                  other.show();
                  other.activateWindow();
                  QVERIFY(QTest::qWaitForWindowActive(&other));

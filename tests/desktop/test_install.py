@@ -103,6 +103,11 @@ def test_program_and_pictures(tree, assets_dir):
         )
 
 
+def appstream_predates_1_0():
+    version = run(["appstreamcli", "--version"]).stdout
+    return re.search(r"\b0\.\d+\.\d+", version) is not None
+
+
 @pytest.mark.parametrize(
     "what, argv",
     [
@@ -117,11 +122,6 @@ def test_program_and_pictures(tree, assets_dir):
         ),
     ],
 )
-def appstream_predates_1_0():
-    version = run(["appstreamcli", "--version"]).stdout
-    return re.search(r"\b0\.\d+\.\d+", version) is not None
-
-
 def test_validators_pass(tree, what, argv):
     assert tree.entry.is_file(), f"no desktop entry at {tree.entry}"
     assert tree.metainfo.is_file(), f"no metainfo at {tree.metainfo}"
@@ -131,7 +131,7 @@ def test_validators_pass(tree, what, argv):
     if what.startswith("appstreamcli") and result.returncode != 0 and appstream_predates_1_0():
         # The metainfo is written in the AppStream 1.0 form, whose <developer> element AppStream
         # 0.16 (Debian 12) does not know yet: there, that one remark and nothing else is allowed.
-        remarks = [line for line in output.splitlines() if re.match(r"[EWIP]: ", line)]
+        remarks = [line.strip() for line in output.splitlines() if re.match(r"\s*[EWIP]: ", line)]
         assert remarks and all(r.endswith(": unknown-tag developer") for r in remarks), output
         assert not re.search(r"(errors|warnings): [1-9]", output), output
         return

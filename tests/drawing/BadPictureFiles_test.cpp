@@ -257,8 +257,8 @@ TEST_P(BadPictureFiles, FailOrLoadAndTheNextCommandWorks)
     if (file.kind) {
         ASSERT_TRUE(failure.has_value())
             << "loaded as a " << sprite_.Width() << " x " << sprite_.Height() << " picture";
-        EXPECT_EQ(failure->first, file.kind);
-        EXPECT_EQ(failure->second, file.message);
+        EXPECT_EQ(failure,
+                  std::make_optional(std::pair<std::string, std::string>(file.kind, file.message)));
         EXPECT_EQ(edit_.text, "DR 90");
         EXPECT_EQ(sprite_.Picture(), old);
         EXPECT_EQ(sprite_.Width(), 2);
@@ -267,9 +267,10 @@ TEST_P(BadPictureFiles, FailOrLoadAndTheNextCommandWorks)
         ASSERT_EQ(failure, std::nullopt);
         EXPECT_EQ(edit_.text, "");
         ASSERT_TRUE(file.loaded.has_value());
-        EXPECT_EQ(sprite_.Width(), file.loaded->width);
-        EXPECT_EQ(sprite_.Height(), file.loaded->height);
-        EXPECT_EQ(sprite_.Picture().pixels, file.loaded->pixels);
+        const Bitmap loaded = file.loaded.value_or(Bitmap {});
+        EXPECT_EQ(sprite_.Width(), loaded.width);
+        EXPECT_EQ(sprite_.Height(), loaded.height);
+        EXPECT_EQ(sprite_.Picture().pixels, loaded.pixels);
     }
 
     // The sprite and the drawing go on as if nothing had happened.

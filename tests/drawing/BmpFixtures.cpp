@@ -166,6 +166,7 @@ constexpr Color Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b)
 std::vector<Color> Colors(std::uint32_t count, Color (*make)(std::uint32_t))
 {
     std::vector<Color> colors;
+    colors.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) colors.push_back(make(i));
     return colors;
 }

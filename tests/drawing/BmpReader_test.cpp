@@ -1,9 +1,12 @@
 #include "BmpReader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,7 +14,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "ByteSource.h"
 #include "Failure.h"
+#include "InputFile.h"
 #include "drawing/BmpFixtures.h"
 
 namespace {
@@ -252,9 +257,9 @@ Bytes Text(std::size_t size)
     return bytes;
 }
 
-TEST(BmpReader, rejects_malformed_files)
+const std::vector<BadFile>& MalformedFiles()
 {
-    const std::vector<BadFile> cases = {
+    static const std::vector<BadFile> cases = {
         {"valid 1 x 1 control",
          {FILE_HEADER,   40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0,
           NO_RESOLUTION, 0,  0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 0},
@@ -364,7 +369,12 @@ TEST(BmpReader, rejects_malformed_files)
           0,           0,  0, 0, 0, 0, 0, 0},
          kInvalid},
     };
-    for (const BadFile& c : cases) EXPECT_EQ(FailureOf(c.bytes), c.failure) << c.name;
+    return cases;
+}
+
+TEST(BmpReader, rejects_malformed_files)
+{
+    for (const BadFile& c : MalformedFiles()) EXPECT_EQ(FailureOf(c.bytes), c.failure) << c.name;
 }
 
 // Files on disk, looked up by name from the working directory as the program does.
@@ -436,10 +446,163 @@ TEST_F(BmpFile, name_is_not_altered)
     EXPECT_EQ(LoadFailure("Tortue010.bmp "), "EFOpenError: Cannot open file Tortue010.bmp ");
 }
 
-TEST_F(BmpFile, directory_cannot_be_opened)
+// Names that are not a regular file are refused at once: a FIFO without a writer would stall a
+// blocking open, a device would feed the reader forever.
+struct NotARegularFile {
+    const char* what;
+    std::function<void()> make;
+    std::string name;  // as passed to the reader
+};
+
+TEST_F(BmpFile, only_regular_files_are_read)
 {
-    std::filesystem::create_directory("Tortue020.bmp");
-    EXPECT_EQ(LoadFailure("Tortue020.bmp"), "EFOpenError: Cannot open file Tortue020.bmp");
+    const std::vector<NotARegularFile> cases = {
+        {"directory", [] { ASSERT_TRUE(std::filesystem::create_directory("Tortue020.bmp")); },
+         "Tortue020.bmp"},
+        {"FIFO", [] { ASSERT_EQ(::mkfifo("Tortue020.bmp", 0600), 0); }, "Tortue020.bmp"},
+        {"link to /dev/zero", [] { ASSERT_EQ(::symlink("/dev/zero", "Tortue020.bmp"), 0); },
+         "Tortue020.bmp"},
+        {"link to a directory", [] { ASSERT_EQ(::symlink("/", "Tortue020.bmp"), 0); },
+         "Tortue020.bmp"},
+        // The NUL would end the name early, at a file that is there.
+        {"name with a NUL inside", [] { Write("Tortue020.bmp", MakeBmp(kNine, {})); },
+         std::string("Tortue020.bmp\0.txt", 18)},
+    };
+    for (const NotARegularFile& c : cases) {
+        std::filesystem::remove_all("Tortue020.bmp");
+        ASSERT_NO_FATAL_FAILURE(c.make()) << c.what;
+        EXPECT_EQ(LoadFailure(c.name), "EFOpenError: Cannot open file " + c.name) << c.what;
+    }
+}
+
+// Every malformed file fails from disk as it does from memory, and every cut of every form
+// reads the same: the file is read by the same decoder, only never further than it needs.
+TEST_F(BmpFile, malformed_files_fail_alike_from_disk)
+{
+    for (const BadFile& c : MalformedFiles()) {
+        Write("Tortue000.bmp", c.bytes);
+        EXPECT_EQ(LoadFailure("Tortue000.bmp"), c.failure) << c.name;
+    }
+}
+
+using Outcome = std::variant<Bitmap, std::string>;  // the picture, or "Kind: message"
+
+Outcome OutcomeOf(const std::function<Bitmap()>& read)
+{
+    try {
+        return read();
+    } catch (const Exception& failure) {
+        return std::string(failure.Kind()) + ": " + failure.Message();
+    }
+}
+
+TEST_F(BmpFile, files_cut_anywhere_read_as_from_memory)
+{
+    for (const BmpSample& sample : BmpSamples()) {
+        const Bytes whole = MakeBmp(SamplePicture(sample), sample.layout);
+        Write("Tortue000.bmp", whole);
+        // Every length through the headers and the masks, every fifth after them; the file is
+        // cut from its end, shorter each time.
+        const std::size_t headers = 14 + sample.layout.headerSize + 12;
+        std::vector<std::size_t> sizes;
+        for (std::size_t size = 0; size <= whole.size(); size += size < headers ? 1 : 5)
+            sizes.push_back(size);
+        for (auto size = sizes.rbegin(); size != sizes.rend(); ++size) {
+            ASSERT_EQ(::truncate("Tortue000.bmp", static_cast<off_t>(*size)), 0);
+            const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(*size));
+            EXPECT_EQ(OutcomeOf([] { return LoadBmpFile("Tortue000.bmp"); }),
+                      OutcomeOf([&cut] { return Read(cut); }))
+                << sample.name << " cut to " << *size << " bytes";
+        }
+    }
+}
+
+// Counts the bytes a reader takes from a file.
+class CountingSource : public ByteSource {
+public:
+    explicit CountingSource(ByteSource& file) : file_(file) { }
+    std::size_t Read(std::uint8_t* out, std::size_t count) override
+    {
+        const std::size_t got = file_.Read(out, count);
+        read += got;
+        return got;
+    }
+    std::uint64_t Skip(std::uint64_t count) override { return file_.Skip(count); }
+
+    std::uint64_t read = 0;
+
+private:
+    ByteSource& file_;
+};
+
+constexpr std::uint64_t kGiB = std::uint64_t {1} << 30;
+constexpr std::uint64_t kBlock =
+    std::uint64_t {64} * 1024;  // run-length data is read ahead by up to a block
+
+void SetU32(Bytes& bytes, std::size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+// A file of gigabytes (sparse: only its start is written, zeros follow) whose picture lies in its
+// first bytes.
+struct LongFile {
+    const char* name;
+    Bytes start;
+    std::uint64_t size;
+    Outcome expected;
+    std::uint64_t maxRead;  // of the file's bytes, by the reader
+};
+
+std::vector<LongFile> LongFiles()
+{
+    const std::vector<Color> colors = {kWhite, kBlack, Rgb(0x12, 0x34, 0x56)};
+    const Bitmap turtle = PatternPicture(27, 27, colors);
+    const Bytes turtleFile = MakeBmp(turtle, {});
+    Bytes statedHuge = turtleFile;
+    SetU32(statedHuge, 34, 0xFFFFFFFF);  // image size
+
+    const BmpSample& rle8 =
+        *std::find_if(BmpSamples().begin(), BmpSamples().end(),
+                      [](const BmpSample& s) { return s.name == std::string("rle8"); });
+    Bytes rleHuge = MakeBmp(SamplePicture(rle8), rle8.layout);
+    SetU32(rleHuge, 34, 0xFFFFFFFF);
+
+    // 8 bits, 2^32 - 1 colours: 256 kept, the other 16 GiB of the table passed over; the pixels
+    // after it are zeros, index 0.
+    std::vector<Color> palette(256);
+    for (std::uint32_t i = 0; i < palette.size(); ++i) palette[i] = Rgb(i, 255 - i, 7);
+    Bytes longTable = MakeBmpAround(5, 3, {.bitsPerPixel = 8, .palette = palette}, {});
+    SetU32(longTable, 46, 0xFFFFFFFF);  // colours used
+    constexpr std::uint64_t kRowsAfterTable =
+        std::uint64_t {3} * 8;  // three rows of 5 bytes, padded
+    const Bitmap firstColor(Bitmap {
+        .width = 5, .height = 3, .pixels = std::vector<Color>(15, palette[0]), .bitsPerPixel = 8});
+
+    return {
+        {"27 x 27 then 6 GiB of zeros", turtleFile, 6 * kGiB, Bitmap(turtle), turtleFile.size()},
+        {"image size field of 4 GiB", statedHuge, 6 * kGiB, Bitmap(turtle), statedHuge.size()},
+        {"rle8 with an image size of 4 GiB", rleHuge, 6 * kGiB, SamplePicture(rle8),
+         rleHuge.size() + kBlock},
+        {"colour table of 16 GiB", longTable, 20 * kGiB, firstColor,
+         longTable.size() + kRowsAfterTable},
+        {"colour table past the end of 6 GiB", longTable, 6 * kGiB,
+         std::string("EReadError: Stream read error"), longTable.size()},
+    };
+}
+
+TEST_F(BmpFile, long_files_are_read_only_as_far_as_the_picture)
+{
+    for (const LongFile& c : LongFiles()) {
+        Write("Tortue090.bmp", c.start);
+        ASSERT_EQ(::truncate("Tortue090.bmp", static_cast<off_t>(c.size)), 0) << c.name;
+        EXPECT_EQ(OutcomeOf([] { return LoadBmpFile("Tortue090.bmp"); }), c.expected) << c.name;
+
+        InputFile file("Tortue090.bmp");
+        CountingSource counting(file);
+        OutcomeOf([&counting] { return ReadBmp(counting); });
+        EXPECT_LE(counting.read, c.maxRead) << c.name;
+    }
 }
 
 TEST_F(BmpFile, unreadable_file_cannot_be_opened)
@@ -478,7 +641,9 @@ TEST(BmpReader, fuzz_regressions_read_or_fail_cleanly)
         const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         try {
             Read(bytes);
-        } catch (const Exception&) { }
+        } catch (const Exception& failure) {
+            EXPECT_STRNE(failure.what(), "") << entry.path();
+        }
     }
 }
 

@@ -32,7 +32,9 @@ public:
     {
         try {
             Run(line);
-        } catch (const Exception&) { }
+        } catch (const Exception&) {
+            return;
+        }
     }
 
     Turtle turtle;

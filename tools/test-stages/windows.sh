@@ -20,5 +20,5 @@ for exe in "$dir"/win32/ravinelle.exe "$dir"/tests/engine_tests.exe "$dir"/tests
             exit 1
         fi
     done
+    echo "windows: $(basename "$exe") imports ${dlls[*]}"
 done
-echo "windows: $dir built; ravinelle.exe imports ${dlls[*]}"

@@ -28,6 +28,13 @@ namespace {
 
 const char* const kSpriteFile = "Tortue000.bmp";
 
+// Google Benchmark 1.7 (Debian 12) takes only a C string here, 1.9 (Debian 13) a std::string too.
+void SkipWithFailure(benchmark::State& state, const Exception& failure)
+{
+    // NOLINTNEXTLINE(readability-redundant-string-cstr): needed by Google Benchmark 1.7
+    state.SkipWithError(failure.Message().c_str());
+}
+
 // The interpreter with the turtle at the centre of the drawing.
 struct Program : PlainProgram {
     Program() { raster.MoveTo(kWidth / 2, kHeight / 2); }
@@ -52,7 +59,7 @@ void RunLines(benchmark::State& state, Program& program, std::initializer_list<c
         state.counters["allocs"] = benchmark::Counter(
             static_cast<double>(AllocationCount() - before), benchmark::Counter::kAvgIterations);
     } catch (const Exception& failure) {
-        state.SkipWithError(failure.Message().c_str());
+        SkipWithFailure(state, failure);
     }
 }
 
@@ -96,7 +103,7 @@ void LoadBmp(benchmark::State& state)
             benchmark::DoNotOptimize(picture.pixels.data());
         }
     } catch (const Exception& failure) {
-        state.SkipWithError(failure.Message().c_str());
+        SkipWithFailure(state, failure);
     }
 }
 

@@ -1,6 +1,7 @@
 """The program in a real X window under a private Xvfb: keys typed as a user types them, the
 screen read from the server's framebuffer, the exit status after Alt+F."""
 
+import os
 import re
 from dataclasses import dataclass
 
@@ -320,4 +321,51 @@ def test_bad_picture_file_is_reported_and_the_program_goes_on(
         f"the line of AV 100 at heading 90 after the box for Tortue090.bmp {what}",
     )
     key(d, "alt+f")
+    assert window.program.wait(5) == 0, "the exit status after Alt+F"
+
+
+def peak_memory_kib(pid):
+    """The process's peak resident memory (VmHWM), in KiB."""
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    raise AssertionError(f"no VmHWM in /proc/{pid}/status")
+
+
+def turtle_after_dr_90(xvfb, program_path, folder, start_program):
+    """The drawing area's centre after DR 90, once the turtle there has changed, and the program."""
+    window = open_main_window(xvfb, program_path, folder, start_program)
+    centre = (308, 148, 64, 64)  # the turtle at the drawing area's centre, and around it
+    before = region(window.client(xvfb.screenshot()), *centre)
+    run_lines(xvfb.display, ["DR 90"])
+    after = wait_client(
+        xvfb,
+        window,
+        lambda c: differing_pixels(region(c, *centre), before) > 0,
+        "the turtle turned to 90 degrees",
+    )
+    return region(after, *centre), window
+
+
+def test_huge_sparse_picture_file_is_read_only_as_far_as_its_picture(
+    xvfb, program_path, sprite_folder, start_program
+):
+    # A valid Tortue090.bmp followed by 6 GiB of zeros (a sparse file, as a broken copy can leave):
+    # the program reads the picture and no further, so DR 90 shows it at once and the memory stays
+    # the size of a small program's.
+    expected, window = turtle_after_dr_90(
+        xvfb, program_path, sprite_folder(name="whole"), start_program
+    )
+    key(xvfb.display, "alt+f")
+    assert window.program.wait(5) == 0, "the exit status after Alt+F"
+
+    folder = sprite_folder(name="sparse")
+    os.truncate(folder / "Tortue090.bmp", 6 << 30)
+    shown, window = turtle_after_dr_90(xvfb, program_path, folder, start_program)
+    assert differing_pixels(shown, expected) == 0, "the 90-degree turtle, as from the whole file"
+    assert window.other_window(executable_title(program_path)) is None, "no error box"
+    peak = peak_memory_kib(window.program.pid)
+    assert peak < 100 * 1024, f"peak memory {peak} KiB, 100 MiB at most"
+    key(xvfb.display, "alt+f")
     assert window.program.wait(5) == 0, "the exit status after Alt+F"

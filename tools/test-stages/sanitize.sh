@@ -17,4 +17,7 @@ cmake -S . -B build-asan -G Ninja -DRAVINELLE_SANITIZE=ON -DRAVINELLE_APP=ON \
 # The whole tree, so that every test program is there; the tools that run during the build run
 # under the same options.
 cmake --build build-asan -j"$(nproc)"
-ctest --test-dir build-asan -LE 'e2e|soak' --output-on-failure -j"$(nproc)"
+# The unit and window tests. The real-window tests (e2e, install, wayland) stay with the normal
+# build: there the program loads the desktop's libraries (D-Bus among them), whose own leaks
+# LeakSanitizer would report as the program's.
+ctest --test-dir build-asan -L 'unit|window' --output-on-failure -j"$(nproc)"

@@ -15,17 +15,11 @@
 #include <QWidget>
 
 #include "Failure.h"
+#include "FailureText.h"
 #include "Pictures.h"
 #include "Windows1252.h"
 
 namespace {
-
-std::string MessageOf(const std::exception& failure)
-{
-    if (const auto* e = dynamic_cast<const Exception*>(&failure)) return e->Message();
-    if (dynamic_cast<const std::bad_alloc*>(&failure)) return "Out of memory";
-    return failure.what();
-}
 
 std::string Demangled(const char* name)
 {
@@ -91,15 +85,9 @@ QString Application::TitleFromExecutable(const QString& path)
     return name.left(1) + name.mid(1).toLower();
 }
 
-std::string Application::FailureText(const std::string& message)
-{
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
-    return message;
-}
-
 void Application::ReportFailure(const std::exception& failure)
 {
-    ReportFailure(MessageOf(failure));
+    ReportFailure(FailureMessage(failure));
 }
 
 void Application::ReportFailure(const std::string& message)
@@ -131,17 +119,6 @@ void Application::ReportFailure(const std::string& message)
     }
 }
 
-std::string Application::FatalFailureText(const std::string& kind, const std::string& module,
-                                          std::uintptr_t address, const std::string& message)
-{
-    char head[512];
-    std::snprintf(head, sizeof head, "Exception %s in module %s at %08llX.\n", kind.c_str(),
-                  module.c_str(), static_cast<unsigned long long>(address));
-    std::string text = head + message;
-    if (!message.empty() && message.back() != '.') text += '.';
-    return text;
-}
-
 int Application::ReportFatalFailure(const std::exception* failure)
 {
     // C++ exceptions do not carry the place they were raised; the address given is the caller's,
@@ -153,7 +130,7 @@ int Application::ReportFatalFailure(const std::exception* failure)
         address -= reinterpret_cast<std::uintptr_t>(info.dli_fbase);
 
     const std::string text = FatalFailureText(KindOf(failure), ExecutableName(), address,
-                                              failure ? MessageOf(*failure) : std::string());
+                                              failure ? FailureMessage(*failure) : std::string());
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
         ShowErrorBox(QStringLiteral("Application Error"), FromWindows1252(text));
     } else {

@@ -22,12 +22,8 @@ public:
     // title, and returns when the box is closed. Raises nothing.
     static void ReportFailure(const std::string& message);
     static void ReportFailure(const std::exception& failure);
-    // The box text: the message, and "." when its last byte lies above "." (46).
-    static std::string FailureText(const std::string& message);
 
     // The report of a failure outside every catch point (failure is null when it is not a
     // std::exception); returns the exit status 1.
     static int ReportFatalFailure(const std::exception* failure);
-    static std::string FatalFailureText(const std::string& kind, const std::string& module,
-                                        std::uintptr_t address, const std::string& message);
 };

@@ -5,18 +5,12 @@
 #include <vector>
 
 #include "Failure.h"
+#include "FailureText.h"
 #include "TForm1.h"
 #include "TForm2.h"
 #include "Windows1252.h"
 
 namespace {
-
-std::string MessageOf(const std::exception& failure)
-{
-    if (const auto* e = dynamic_cast<const Exception*>(&failure)) return e->Message();
-    if (dynamic_cast<const std::bad_alloc*>(&failure)) return "Out of memory";
-    return failure.what();
-}
 
 std::string KindOf(const std::exception* failure)
 {
@@ -147,17 +141,11 @@ std::wstring Application::TitleFromExecutable(const std::wstring& path)
     return name;
 }
 
-std::string Application::FailureText(const std::string& message)
-{
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
-    return message;
-}
-
 void Application::ReportFailure(const std::exception& failure) noexcept
 {
     std::string message;
     try {
-        message = MessageOf(failure);
+        message = FailureMessage(failure);
     } catch (...) {
         message = "Out of memory";
     }
@@ -188,17 +176,6 @@ void Application::ReportFailure(const std::string& message) noexcept
     }
 }
 
-std::string Application::FatalFailureText(const std::string& kind, const std::string& module,
-                                          std::uintptr_t address, const std::string& message)
-{
-    char head[512];
-    std::snprintf(head, sizeof head, "Exception %s in module %s at %08llX.\n", kind.c_str(),
-                  module.c_str(), static_cast<unsigned long long>(address));
-    std::string text = head + message;
-    if (!message.empty() && message.back() != '.') text += '.';
-    return text;
-}
-
 int Application::ReportFatalFailure(const std::exception* failure) noexcept
 {
     try {
@@ -207,8 +184,9 @@ int Application::ReportFatalFailure(const std::exception* failure) noexcept
         const auto caller = reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
         const auto base = reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr));
         const std::string module = Windows1252FromWide(FileNameOf(ExecutablePath()));
-        const std::string text = FatalFailureText(KindOf(failure), module, caller - base,
-                                                  failure ? MessageOf(*failure) : std::string());
+        const std::string text =
+            FatalFailureText(KindOf(failure), module, caller - base,
+                             failure ? FailureMessage(*failure) : std::string());
         MessageBoxW(nullptr, WideFromWindows1252(text).c_str(), L"Application Error",
                     MB_OK | MB_ICONERROR | MB_TASKMODAL);
     } catch (...) {

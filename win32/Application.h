@@ -44,14 +44,10 @@ public:
     // title, and returns when the box is closed. Raises nothing.
     static void ReportFailure(const std::string& message) noexcept;
     static void ReportFailure(const std::exception& failure) noexcept;
-    // The box text: the message, and "." when its last byte lies above "." (46).
-    static std::string FailureText(const std::string& message);
 
     // The report of a failure outside every catch point (failure is null when it is not a
     // std::exception); returns the exit status 1.
     static int ReportFatalFailure(const std::exception* failure) noexcept;
-    static std::string FatalFailureText(const std::string& kind, const std::string& module,
-                                        std::uintptr_t address, const std::string& message);
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM w, LPARAM l);

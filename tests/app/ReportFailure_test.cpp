@@ -60,40 +60,6 @@ private slots:
         QVERIFY(QGuiApplication::applicationDisplayName() == QCoreApplication::applicationName());
     }
 
-    void periodIsAddedAfterCharactersAboveThePeriod()
-    {
-        const struct {
-            std::string message;
-            std::string text;
-        } rows[] = {
-            {"Stream read error", "Stream read error."},  // a letter
-            {"Code: 5", "Code: 5."},                      // a digit
-            {"Crayon lev\xE9", "Crayon lev\xE9."},        // above 127, compared unsigned
-            {"a/", "a/."},                                // 47, the first code above "."
-            {"Done.", "Done."},
-            {"trailing ", "trailing "},
-            {"'10 '", "'10 '"},
-            {"(x)", "(x)"},
-            {"a-", "a-"},
-            {"", ""},
-        };
-        for (const auto& row : rows) QCOMPARE(Application::FailureText(row.message), row.text);
-    }
-
-    void lastResortTextNamesKindModuleAndAddress()
-    {
-        QCOMPARE(
-            Application::FatalFailureText("EOutOfMemory", "ravinelle", 0x1A2B, "Out of memory"),
-            std::string("Exception EOutOfMemory in module ravinelle at 00001A2B.\nOut of memory."));
-        QCOMPARE(Application::FatalFailureText("EFOpenError", "ravinelle", 0, "ends with blank "),
-                 std::string(
-                     "Exception EFOpenError in module ravinelle at 00000000.\nends with blank ."));
-        QCOMPARE(Application::FatalFailureText("EReadError", "r", 0, "Done."),
-                 std::string("Exception EReadError in module r at 00000000.\nDone."));
-        QCOMPARE(Application::FatalFailureText("E", "r", 0, ""),
-                 std::string("Exception E in module r at 00000000.\n"));
-    }
-
     void failureInAnEventIsReportedAndTheDeliveryGoesOn()
     {
         const struct {

@@ -101,14 +101,18 @@ def application(atspi, program):
 
 
 def control(atspi, app, role, name):
-    found = atspi.findDescendant(app, lambda a: a.getRoleName() == role and a.name == name)
+    """The descendant of app with the role (a pyatspi ROLE_ name, such as "ROLE_PUSH_BUTTON") and
+    the accessible name; by the role's number, since AT-SPI's role names change between releases
+    ("push button" in 2.46, "button" later)."""
+    wanted = getattr(atspi, role)
+    found = atspi.findDescendant(app, lambda a: a.getRole() == wanted and a.name == name)
     assert found is not None, f'no {role} "{name}" on the accessibility bus'
     return found
 
 
 def press(atspi, app, name):
     """Presses the push button name through its first accessible action, "Press"."""
-    actions = control(atspi, app, "push button", name).queryAction()
+    actions = control(atspi, app, "ROLE_PUSH_BUTTON", name).queryAction()
     assert actions.getName(0) == "Press", f'the first action of "{name}"'
     assert actions.doAction(0), f'pressing "{name}" failed'
 
@@ -147,7 +151,7 @@ def test_start_picture_and_application_id(weston, atspi, program_path, sprite_fo
 
 def test_av_100_through_the_accessibility_bus(weston, atspi, on_wayland, artifacts_dir):
     app = application(atspi, on_wayland)
-    line = control(atspi, app, "text", "Ligne de commande")
+    line = control(atspi, app, "ROLE_TEXT", "Ligne de commande")
     assert line.queryEditableText().setTextContents("AV 100"), "the command line took no text"
     press(atspi, app, "Exécuter")
     shot = wait_picture(weston, on_wayland, LINE_OF_AV_100, "the line of AV 100 up from the centre")

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+// The texts with which the windows report failures, the same for every front end.
+
+// The message of a failure: the program's own, "Out of memory" for an allocation, else what().
+std::string FailureMessage(const std::exception& failure);
+
+// The error box text: the message, and "." when its last byte lies above "." (46).
+std::string FailureText(const std::string& message);
+
+// The last-resort report: "Exception <kind> in module <module> at <address, 8 hex digits>.", then
+// the message on a line of its own, ending with a period.
+std::string FatalFailureText(const std::string& kind, const std::string& module,
+                             std::uintptr_t address, const std::string& message);

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include "Failure.h"
+#include "FailureText.h"
+
+namespace {
+
+TEST(FailureText, PeriodAddedAfterBytesAboveThePeriod)
+{
+    const struct {
+        std::string message;
+        std::string text;
+    } rows[] = {
+        {"Stream read error", "Stream read error."},  // a letter
+        {"Code: 5", "Code: 5."},                      // a digit
+        {"Crayon lev\xE9", "Crayon lev\xE9."},        // above 127, compared unsigned
+        {"a/", "a/."},                                // 47, the first code above "."
+        {"Done.", "Done."},
+        {"trailing ", "trailing "},
+        {"'10 '", "'10 '"},
+        {"(x)", "(x)"},
+        {"a-", "a-"},
+        {"", ""},
+    };
+    for (const auto& row : rows) EXPECT_EQ(FailureText(row.message), row.text) << row.message;
+}
+
+TEST(FailureText, LastResortTextNamesKindModuleAndAddress)
+{
+    const struct {
+        const char* kind;
+        const char* module;
+        std::uintptr_t address;
+        const char* message;
+        const char* text;
+    } rows[] = {
+        {"EOutOfMemory", "ravinelle", 0x1A2B, "Out of memory",
+         "Exception EOutOfMemory in module ravinelle at 00001A2B.\nOut of memory."},
+        {"EFOpenError", "ravinelle", 0, "ends with blank ",
+         "Exception EFOpenError in module ravinelle at 00000000.\nends with blank ."},
+        {"EReadError", "r", 0, "Done.", "Exception EReadError in module r at 00000000.\nDone."},
+        {"E", "r", 0, "", "Exception E in module r at 00000000.\n"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(FatalFailureText(row.kind, row.module, row.address, row.message), row.text);
+}
+
+TEST(FailureText, MessageOfEachKindOfFailure)
+{
+    EXPECT_EQ(FailureMessage(EConvertError("'1o' is not a valid integer value")),
+              "'1o' is not a valid integer value");
+    EXPECT_EQ(FailureMessage(std::bad_alloc()), "Out of memory");
+    EXPECT_EQ(FailureMessage(std::runtime_error("other")), "other");
+}
+
+}  // namespace

@@ -125,9 +125,10 @@ def test_start_picture_and_application_id(weston, atspi, program_path, sprite_fo
         proto = subprocess.Popen(["weston-debug", "proto"], env=weston.env, stdout=log,
                                  stderr=subprocess.STDOUT, start_new_session=True)
         try:
-            # listening once the screenshooter's requests show in the log
+            # listening once the screenshooter's requests show in the log (the protocol it speaks
+            # changes between Weston releases; every client starts with get_registry)
             wait_until(
-                lambda: weston.screenshot() and "screenshooter" in proto_log.read_text(),
+                lambda: weston.screenshot() and ".get_registry(" in proto_log.read_text(),
                 10,
                 "weston-debug proto to log the protocol",
                 interval=0.2,

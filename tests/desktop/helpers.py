@@ -5,6 +5,7 @@ import re
 import subprocess
 import time
 from dataclasses import dataclass
+from pathlib import Path
 
 
 def wait_until(predicate, timeout, what, interval=0.05):
@@ -86,11 +87,24 @@ class Geometry:
 
 
 def window_geometry(display, window):
-    """The window's position on the screen and its size (its client area when no window manager
-    runs)."""
+    """The window's position on the screen and its size: the X window's, which is a Qt window's
+    client area when no window manager runs, and a whole window with its frame for Wine."""
     out = _xdotool(display, "getwindowgeometry", "--shell", str(window)).stdout
     values = dict(line.split("=", 1) for line in out.split() if "=" in line)
     return Geometry(int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"]))
+
+
+def window_pid(display, window):
+    """The process that shows the window, as the window says (_NET_WM_PID)."""
+    return int(_xdotool(display, "getwindowpid", str(window)).stdout)
+
+
+def process_ended(pid):
+    """Whether the process pid has ended (gone, or a zombie that nobody has reaped yet)."""
+    try:
+        return Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()[0] == "Z"
+    except (FileNotFoundError, ProcessLookupError):
+        return True
 
 
 def window_name(display, window):

@@ -10,7 +10,16 @@ from dataclasses import dataclass
 import pytest
 from PIL import Image, ImageChops
 
-from helpers import focus_window, key, move_pointer, type_text, wait_until, window_geometry
+from helpers import (
+    focus_window,
+    key,
+    move_pointer,
+    process_ended,
+    type_text,
+    wait_until,
+    window_geometry,
+    window_pid,
+)
 from pixels import BLACK, WHITE, differing_pixels, is_all, region
 from program import Program, program_environment, sprite_name
 # The command line's pixels: a selection shown, dark text or caret; the layout is the same.
@@ -90,15 +99,27 @@ class MainWindow:
         assert status == 0, f"Alt+F ended the program with status {status}"
 
 
+def client_origin(geometry):
+    """Where on the screen the client area of CLIENT_SIZE starts in a main window of geometry.
+    There is no window manager: Wine draws the frame and caption of its windows itself, the
+    frame as wide on the sides as below; the Linux program's X window is its client area."""
+    border, odd = divmod(geometry.width - CLIENT_SIZE[0], 2)
+    caption = geometry.height - CLIENT_SIZE[1] - 2 * border
+    assert not odd and border >= 0 and caption >= 0, (
+        f"a window of {geometry.width} x {geometry.height} has no client area of {CLIENT_SIZE}"
+        " inside an even frame"
+    )
+    return geometry.x + border, geometry.y + border + caption
+
+
 def open_main_window(xvfb, program, pid=True):
     """The program's main window once it shows, painted, with the focus; pid=False finds it by
     its caption alone, for a program that another one starts."""
     window = wait_window(xvfb.display, MAIN_TITLE, program.pid if pid else None, timeout=60)
-    geometry = window_geometry(xvfb.display, window)
-    assert (geometry.width, geometry.height) == CLIENT_SIZE, "the main window's client size"
+    x, y = client_origin(window_geometry(xvfb.display, window))
     focus_window(xvfb.display, window)
     move_pointer(xvfb.display, 1279, 1023)  # the pointer, which the framebuffer shows, away
-    main = MainWindow(xvfb, program, window, geometry.x, geometry.y)
+    main = MainWindow(xvfb, program, window, x, y)
     main.wait_client(lambda c: c.getpixel((20, 20)) == WHITE, "the drawing area painted")
     return main
 
@@ -194,8 +215,8 @@ def close_error_box(main_window):
     closes it with Enter (its OK button) and waits for it to leave the screen."""
     display = main_window.xvfb.display
     box = wait_window(display, BOX_TITLE, main_window.program.pid, timeout=10)
-    # Wine leaves the X keyboard focus on the main window and gives the keys to the box: the
-    # focus is not moved to the box, which would leave it nowhere once the box has gone.
+    # Wine gives the box the X keyboard focus, and the main window again once the box has gone:
+    # the test moves no focus itself.
     key(display, "Return")
     wait_window_gone(display, box)
 
@@ -350,16 +371,22 @@ def test_installer_installs_starts_and_uninstalls(xvfb, wine, win64_dir, start_p
     assert working and wine.unix_path(working) == installed, "the shortcut's working folder"
     assert wine.run("reg", "query", UNINSTALL_KEY)[0] == 0, "Add/Remove programs' key"
 
-    # Started from a folder without pictures as the shortcut starts it: turning loads a picture
-    # from the working folder, so the line after it is drawn and no error box opens.
-    program = start_program(wine.argv("start", "/wait", "/unix", link), tmp_path, wine.env)
-    window = open_main_window(xvfb, program, pid=False)
+    # Started from a folder without pictures as the Start menu starts it: turning loads a picture
+    # from the working folder, so the line after it is drawn and no error box opens. start returns
+    # once the program runs (Wine 10's start /wait does not wait for a shortcut's program); the
+    # program is the process that shows the window.
+    launcher = start_program(wine.argv("start", "/unix", link), tmp_path, wine.env)
+    status = launcher.wait(60)
+    assert status == 0, f"starting the shortcut failed with status {status}:\n{launcher.output()}"
+    window = open_main_window(xvfb, launcher, pid=False)
+    pid = window_pid(xvfb.display, window.window)
     window.enter("DR 90", "AV 40")
     client = window.settled_client()
     assert is_all(region(client, 341, 188, 39, 1), BLACK), "the line of AV 40 at heading 90"
     assert not wine_windows(xvfb.display, BOX_TITLE), "an error box opened"
-    window.close_with_alt_f()
+    key(xvfb.display, "alt+f")
     wait_window_gone(xvfb.display, window.window)
+    wait_until(lambda: process_ended(pid), 20, "the program to end after Alt+F")
 
     status, output = wine.run(installed / "uninstall.exe", "/S")
     assert status == 0, f"the silent uninstall failed:\n{output}"

@@ -103,7 +103,7 @@ def wait_window(display, name, pid=None, timeout=30):
 
 
 def wait_window_gone(display, window, timeout=10):
-    """Returns once window has left the screen: Wine takes up to about 2 s to unmap a closed
-    window."""
+    """Returns once window has left the screen: Wine unmaps a closed window a moment after the
+    program has closed it."""
     wait_until(lambda: window not in find_windows(display, name=".*"), timeout,
                f"window {window} to leave the screen")

@@ -8,5 +8,12 @@ WINESERVER=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 rm -rf "$prefix"
 # No display: nothing of the set-up needs a window.
 env -u DISPLAY -u WAYLAND_DISPLAY wineboot -i >/dev/null 2>&1
+# The test displays have no window manager. Wine 10 waits for a window manager to confirm that a
+# window it maps is shown before it unmaps it again, so there a hidden window (the help, once
+# closed) would stay on the screen for ever. Unmanaged, Wine shows and hides its windows itself,
+# and draws their frame and caption as Windows does, on every Wine release alike.
+env -u DISPLAY -u WAYLAND_DISPLAY wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+  >/dev/null 2>&1
 "$WINESERVER" -w
 test -d "$prefix/drive_c/windows"
+grep -q '^"Managed"="N"' "$prefix/user.reg"

@@ -13,7 +13,7 @@ env -u DISPLAY -u WAYLAND_DISPLAY wineboot -i >/dev/null 2>&1
 # closed) would stay on the screen for ever. Unmanaged, Wine shows and hides its windows itself,
 # and draws their frame and caption as Windows does, on every Wine release alike.
 env -u DISPLAY -u WAYLAND_DISPLAY wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
-  >/dev/null 2>&1
+    >/dev/null 2>&1
 "$WINESERVER" -w
 test -d "$prefix/drive_c/windows"
 grep -q '^"Managed"="N"' "$prefix/user.reg"

@@ -187,7 +187,7 @@ void BaselineReadFile(benchmark::State& state)
     // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
     for (auto _ : state) {
         const int fd = ::open(kSpriteFile, O_RDONLY);
-        struct stat info {};
+        struct stat info = {};
         if (fd < 0 || ::fstat(fd, &info) != 0) {
             if (fd >= 0) ::close(fd);
             state.SkipWithError("cannot open the sprite file");

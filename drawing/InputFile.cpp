@@ -105,7 +105,7 @@ InputFile::InputFile(const std::string& fileName) : name_(fileName)
     // read, so that a device cannot feed the reader forever.
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) CannotOpen();
-    struct stat status {};
+    struct stat status = {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
         CannotOpen();

@@ -97,6 +97,8 @@ struct BadFile {
 const char* const kNotValid = "Bitmap image is not valid";
 const char* const kReadError = "Stream read error";
 const char* const kCannotOpen = "Cannot open file Tortue090.bmp";
+// A bitmap file's signature, then zeros: too short for the rest of its header.
+const Bytes kTenBytes = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0};
 
 void PrintTo(const BadFile& file, std::ostream* os)
 {
@@ -107,7 +109,7 @@ const std::vector<BadFile> kBadFiles = {
     // Zero bytes are an empty picture, not a failure.
     {.name = "Empty", .make = [] { WriteFile(kBadName, {}); }, .loaded = Bitmap {}},
     {.name = "TenBytes",
-     .make = [] { WriteFile(kBadName, {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0}); },
+     .make = [] { WriteFile(kBadName, kTenBytes); },
      .kind = "EReadError",
      .message = kReadError},
     {.name = "HundredBytesOfText",

@@ -3,7 +3,6 @@ screen read from the server's framebuffer, the exit status after Alt+F."""
 
 import os
 import re
-from dataclasses import dataclass
 
 import pytest
 
@@ -20,26 +19,15 @@ from helpers import (
     window_name,
 )
 from pixels import BLACK, WHITE, count, differing_pixels, is_all, region
+from main_window import CLIENT_SIZE, MainWindow
 from program import Program, executable_title, make_sprite_folder, program_environment
 
 MAIN_TITLE = "^Ravinelle$"
-CLIENT_SIZE = (688, 470)
 # poDesigned: where the window stands; with no window manager the frame is the client area itself.
 CLIENT_POSITION = (216, 238)
 
 
-@dataclass
-class MainWindow:
-    program: Program
-    window: int
-    x: int
-    y: int
-    display: str
-
-    def client(self, image):
-        """The main window's client area cut out of a screenshot."""
-        return image.crop((self.x, self.y, self.x + CLIENT_SIZE[0], self.y + CLIENT_SIZE[1]))
-
+class LinuxMainWindow(MainWindow):
     def other_window(self, name):
         """A visible window named exactly name other than the main window, or None."""
         named = find_windows(self.display, name=f"^{re.escape(name)}$")
@@ -55,41 +43,16 @@ class MainWindow:
 
 def open_main_window(xvfb, program_path, folder, start):
     """Starts the program in folder, and returns its main window once it is painted."""
-    display = xvfb.display
     program = start([program_path], folder, program_environment(xvfb.env))
 
     def window():
         assert program.running(), f"the program ended before its window:\n{program.output()}"
-        found = find_windows(display, name=MAIN_TITLE)
+        found = find_windows(xvfb.display, name=MAIN_TITLE)
         return found[0] if found else None
 
     wid = wait_until(window, 15, "a window named Ravinelle")
-    geometry = window_geometry(display, wid)
-    focus_window(display, wid)
-    move_pointer(display, 1279, 1023)  # the pointer, which the framebuffer shows, out of the way
-    main = MainWindow(program, wid, geometry.x, geometry.y, display)
-    wait_until(
-        lambda: main.client(xvfb.screenshot()).getpixel((20, 20)) == WHITE,
-        10,
-        "the drawing area painted",
-    )
-    return main
-
-
-def run_lines(display, lines):
-    for line in lines:
-        type_text(display, line)
-        key(display, "Return")
-
-
-def wait_client(xvfb, window, condition, what, timeout=10):
-    """The main window's client area once condition(client area) holds."""
-
-    def shot():
-        client = window.client(xvfb.screenshot())
-        return client if condition(client) else None
-
-    return wait_until(shot, timeout, what)
+    geometry = window_geometry(xvfb.display, wid)
+    return LinuxMainWindow.take(xvfb, program, wid, geometry.x, geometry.y)
 
 
 @pytest.fixture
@@ -120,11 +83,9 @@ def pen_up_then_down(xvfb, program_path, assets_dir, tmp_path_factory):
 
     try:
         window = open_main_window(xvfb, program_path, folder, start)
-        run_lines(xvfb.display, ["LC", "AV 50", "BC", "AV 50"])
+        window.enter("LC", "AV 50", "BC", "AV 50")
         # the second half of the line, drawn by the last command
-        return wait_client(
-            xvfb,
-            window,
+        return window.wait_client(
             lambda c: is_all(region(c, 340, 100, 1, 39), BLACK),
             "the line of the last AV 50 at client column 340, rows 100 to 138",
         )
@@ -178,18 +139,15 @@ def test_selection_drawn_only_with_the_focus(xvfb, main_window):
     d = xvfb.display
     click(d, main_window.x + 637, main_window.y + 396)
     move_pointer(d, 1279, 1023)
-    client = wait_client(
-        xvfb, main_window, lambda c: dark(c) > 100, "the answer in the command line after Exécuter"
+    client = main_window.wait_client(
+        lambda c: dark(c) > 100, "the answer in the command line after Exécuter"
     )
     assert highlighted(client) == 0, "the command line draws its selection without the focus"
 
     key(d, "alt+a")
     help_window = main_window.wait_window("Ravinelle - Aide")
-    client = wait_client(
-        xvfb,
-        main_window,
-        lambda c: dark(c) < 50,
-        "the command line drawn disabled under the help window",
+    client = main_window.wait_client(
+        lambda c: dark(c) < 50, "the command line drawn disabled under the help window"
     )
     assert (
         highlighted(client) == 0
@@ -199,8 +157,8 @@ def test_selection_drawn_only_with_the_focus(xvfb, main_window):
     key(d, "Return")  # "&Fermer" has the focus
     main_window.wait_closed("Ravinelle - Aide")
     key(d, "shift+Tab", "shift+Tab")  # from "Exécuter" back to the command line: all selected
-    wait_client(
-        xvfb, main_window, lambda c: highlighted(c) > 500, "the selection shown with the focus back"
+    main_window.wait_client(
+        lambda c: highlighted(c) > 500, "the selection shown with the focus back"
     )
 
 
@@ -237,7 +195,7 @@ def test_error_box_shows_its_text_as_it_is(xvfb, main_window, program_path):
     # "'</B>1<B> &AMP;' is not a valid integer value." and "'<B>1</B> &AMP;' ..."
     for line in ["AV </b>1<b> &amp;", "AV <b>1</b> &amp;"]:
         key(xvfb.display, "ctrl+a")
-        run_lines(xvfb.display, [line])
+        main_window.enter(line)
         boxes.append(close_error_box(xvfb, main_window, title))
     plain, tagged = boxes
     assert tagged.size == plain.size, (
@@ -263,16 +221,11 @@ def test_failed_line_stays_selected_after_the_error_box(xvfb, main_window, progr
     type_text(d, "AV")
     key(d, "shift+Home", "Return")
     close_error_box(xvfb, main_window, title)
-    wait_client(
-        xvfb,
-        main_window,
-        lambda c: highlighted(c) > 50,
-        "the failed line shown selected after the box",
+    main_window.wait_client(
+        lambda c: highlighted(c) > 50, "the failed line shown selected after the box"
     )
-    run_lines(d, ["CT"])
-    wait_client(
-        xvfb,
-        main_window,
+    main_window.enter("CT")
+    main_window.wait_client(
         lambda c: c.getpixel((331, 87)) == WHITE,
         "the turtle hidden by CT, typed over the selected line",
     )
@@ -303,20 +256,18 @@ def test_bad_picture_file_is_reported_and_the_program_goes_on(
     folder = sprite_folder(headings=headings, replace=replace)
     window = open_main_window(xvfb, program_path, folder, start_program)
     centre = (308, 148, 64, 64)  # the turtle at the drawing area's centre, and around it
-    before = region(window.client(xvfb.screenshot()), *centre)
-    run_lines(d, ["DR 90"])
+    before = region(window.client(), *centre)
+    window.enter("DR 90")
     close_error_box(xvfb, window, executable_title(program_path))
-    after = region(window.client(xvfb.screenshot()), *centre)
+    after = region(window.client(), *centre)
     assert (
         differing_pixels(before, after) == 0
     ), f"DR 90 with Tortue090.bmp {what} changed the turtle"
     # The failed line stays in the command line: replaced, it runs, heading 90: a line to the right
     # along client row 188 from column 340.
     key(d, "ctrl+a")
-    run_lines(d, ["AV 100"])
-    wait_client(
-        xvfb,
-        window,
+    window.enter("AV 100")
+    window.wait_client(
         lambda c: is_all(region(c, 341, 188, 60, 1), BLACK),
         f"the line of AV 100 at heading 90 after the box for Tortue090.bmp {what}",
     )
@@ -337,11 +288,9 @@ def turtle_after_dr_90(xvfb, program_path, folder, start_program):
     """The drawing area's centre after DR 90, once the turtle there has changed, and the program."""
     window = open_main_window(xvfb, program_path, folder, start_program)
     centre = (308, 148, 64, 64)  # the turtle at the drawing area's centre, and around it
-    before = region(window.client(xvfb.screenshot()), *centre)
-    run_lines(xvfb.display, ["DR 90"])
-    after = wait_client(
-        xvfb,
-        window,
+    before = region(window.client(), *centre)
+    window.enter("DR 90")
+    after = window.wait_client(
         lambda c: differing_pixels(region(c, *centre), before) > 0,
         "the turtle turned to 90 degrees",
     )

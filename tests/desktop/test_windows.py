@@ -5,23 +5,14 @@ program started as its Start-menu shortcut says, a silent uninstall that leaves 
 
 import struct
 import time
-from dataclasses import dataclass
 
 import pytest
 from PIL import Image, ImageChops
 
-from helpers import (
-    focus_window,
-    key,
-    move_pointer,
-    process_ended,
-    type_text,
-    wait_until,
-    window_geometry,
-    window_pid,
-)
+from helpers import key, process_ended, type_text, wait_until, window_geometry, window_pid
+from main_window import CLIENT_SIZE, MainWindow
 from pixels import BLACK, WHITE, differing_pixels, is_all, region
-from program import Program, program_environment, sprite_name
+from program import program_environment, sprite_name
 # The command line's pixels: a selection shown, dark text or caret; the layout is the same.
 from test_e2e import dark, highlighted
 from wine import wait_window, wait_window_gone, wine_windows
@@ -30,7 +21,6 @@ MAIN_TITLE = "Ravinelle"
 HELP_TITLE = "Ravinelle - Aide"
 # The application title, made from the executable's name ravinelle.exe: the error box's caption.
 BOX_TITLE = "ravinelle"
-CLIENT_SIZE = (688, 470)
 DRAWING = (8, 8, 665, 361)  # the drawing area in the client area: x, y, width, height
 # Where the sprite stands at start: the corner that start-up gives it; the turtle itself is at
 # the drawing area's centre (332, 180), client (340, 188).
@@ -54,38 +44,11 @@ def steady(take, what, timeout=15):
     return wait_until(check, timeout, what)
 
 
-@dataclass
-class MainWindow:
-    xvfb: object
-    program: Program
-    window: int
-    x: int
-    y: int
-
-    def client(self):
-        """The client area in a screenshot taken now."""
-        return self.xvfb.screenshot().crop(
-            (self.x, self.y, self.x + CLIENT_SIZE[0], self.y + CLIENT_SIZE[1])
-        )
-
-    def wait_client(self, condition, what, timeout=10):
-        """The client area once condition(client area) holds."""
-
-        def shot():
-            client = self.client()
-            return client if condition(client) else None
-
-        return wait_until(shot, timeout, what)
-
-    def enter(self, *lines):
-        for line in lines:
-            type_text(self.xvfb.display, line)
-            key(self.xvfb.display, "Return")
-
+class SettlingMainWindow(MainWindow):
     def settled_client(self):
         """The client area once every key typed so far has been handled: with the focus moved on
         by Tab, the command line shows neither text nor caret, and the window stays the same."""
-        key(self.xvfb.display, "Tab")
+        key(self.display, "Tab")
 
         def handled():
             client = self.client()
@@ -94,7 +57,7 @@ class MainWindow:
         return steady(handled, "the window after the typed lines")
 
     def close_with_alt_f(self):
-        key(self.xvfb.display, "alt+f")
+        key(self.display, "alt+f")
         status = self.program.wait(20)
         assert status == 0, f"Alt+F ended the program with status {status}"
 
@@ -117,11 +80,7 @@ def open_main_window(xvfb, program, pid=True):
     its caption alone, for a program that another one starts."""
     window = wait_window(xvfb.display, MAIN_TITLE, program.pid if pid else None, timeout=60)
     x, y = client_origin(window_geometry(xvfb.display, window))
-    focus_window(xvfb.display, window)
-    move_pointer(xvfb.display, 1279, 1023)  # the pointer, which the framebuffer shows, away
-    main = MainWindow(xvfb, program, window, x, y)
-    main.wait_client(lambda c: c.getpixel((20, 20)) == WHITE, "the drawing area painted")
-    return main
+    return SettlingMainWindow.take(xvfb, program, window, x, y)
 
 
 @pytest.fixture

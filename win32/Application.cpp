@@ -57,6 +57,8 @@ void EnableAgain(const std::vector<HWND>& windows)
 void Application::Initialize(HINSTANCE instance)
 {
     instance_ = instance;
+    // Held until the process ends: the installer and the uninstaller see the program running.
+    CreateMutexW(nullptr, FALSE, RAVINELLE_RUNNING_MUTEX);
     icon_ = LoadIconW(instance, L"MAINICON");
 
     WNDCLASSEXW wc {};

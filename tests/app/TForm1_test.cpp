@@ -123,6 +123,30 @@ private slots:
         QVERIFY(QApplication::windowIcon().availableSizes().contains(QSize(32, 32)));
     }
 
+    // At the designed place when the whole window fits in the screen's work area, else moved
+    // just enough: inside it, and against its edge on each axis where it moved.
+    void placedWhollyOnTheScreen()
+    {
+        const QRect area = form->screen()->availableGeometry();
+        const QRect frame = form->frameGeometry();
+        const QPoint designed(Form1Layout::kForm.left, Form1Layout::kForm.top);
+        QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                                      .arg(frame.x())
+                                                      .arg(frame.y())
+                                                      .arg(frame.width())
+                                                      .arg(frame.height())
+                                                      .arg(area.width())
+                                                      .arg(area.height())));
+        // Unmoved on an axis, the frame's corner stands at the designed point, or the client
+        // area's where the platform puts the frame round the corner it was given (offscreen).
+        const QRect client = form->geometry();
+        QVERIFY(frame.x() == designed.x() || client.x() == designed.x()
+                || frame.right() == area.right());
+        QVERIFY(frame.y() == designed.y() || client.y() == designed.y()
+                || frame.bottom() == area.bottom());
+        if (area.contains(QRect(designed, frame.size()))) QCOMPARE(form->pos(), designed);
+    }
+
     void controlsStandWhereTheLayoutPutsThem()
     {
         namespace L = Form1Layout;

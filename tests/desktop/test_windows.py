@@ -18,7 +18,8 @@ from pixels import BLACK, WHITE, differing_pixels, is_all, region
 from program import program_environment, sprite_name
 # The command line's pixels: a selection shown, dark text or caret; the layout is the same.
 from test_e2e import dark, highlighted
-from wine import wait_window, wait_window_gone, wine_windows
+from servers import Xvfb
+from wine import Wine, wait_window, wait_window_gone, wine_windows
 
 MAIN_TITLE = FORM1["caption"]
 HELP_TITLE = FORM2["caption"]
@@ -100,6 +101,31 @@ def windows_program(xvfb, wine, win64_dir, sprite_folder, start_program):
 @pytest.fixture
 def main_window(windows_program):
     return windows_program()
+
+
+def test_window_placed_wholly_on_a_small_screen(wine, wine_prefix, win64_dir, sprite_folder, start_program):
+    # On a screen of 800 x 600 the designed place (216, 238) would put the command line and the
+    # buttons below the screen's edge, and "Exécuter" past its right: the window moves up and left
+    # just enough, and no further. (Under Xvfb, Wine takes the screen's size from its RandR
+    # modes, where 1024 x 600 is not one: it would see 1024 x 768.)
+    # Wine's processes take the screen's size from the prefix's running desktop process: the
+    # prefix's processes are ended before, to start afresh on the small screen, and after.
+    small = Xvfb(800, 600)
+    small_wine = Wine(small, wine_prefix)
+    wine.end_all()
+    try:
+        env = small_wine.env
+        program = start_program(wine.argv(win64_dir / "win32" / "ravinelle.exe"), sprite_folder(), env)
+        window = wait_window(small.display, MAIN_TITLE, program.pid, timeout=60)
+        geometry = window_geometry(small.display, window)
+        assert (geometry.x + geometry.width, geometry.y + geometry.height) == (800, 600), (
+            f"the main window at {geometry} on an 800 x 600 screen"
+        )
+        key(small.display, "alt+f")
+        assert program.wait(20) == 0
+    finally:
+        small_wine.end_all()
+        small.close()
 
 
 # Lines in every direction, across the turtle, off the drawing area and back, with the pen up,

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -413,6 +414,24 @@ private slots:
         QTest::keyClick(form->Edit1, Qt::Key_Up, Qt::ShiftModifier);
         QTest::keyClicks(form->Edit1, QStringLiteral("5"));
         QCOMPARE(form->Edit1->text(), QStringLiteral("AV 10 15"));
+    }
+
+    // A pasted line of any length is taken whole and run: Qt's line edit keeps 32,767 characters
+    // by default, Windows' edit box 30,000.
+    void longPastedLinesRunWhole()
+    {
+        for (const int length : {30001, 32768, 100000}) {
+            const QString line = QStringLiteral("AV ") + QString(length - 5, QLatin1Char('0'))
+                                 + QStringLiteral("60");
+            QApplication::clipboard()->setText(line);
+            form->Edit1->setFocus();
+            QTest::keySequence(form->Edit1, QKeySequence::Paste);
+            QCOMPARE(form->Edit1->text().size(), length);
+            QTest::keyClick(form->Edit1, Qt::Key_Return);
+            QCOMPARE(form->Edit1->text(), QString());
+            QCOMPARE(form->LabelY->Caption(), QStringLiteral("Y : 60"));
+            Type(QStringLiteral("ORIGINE"));
+        }
     }
 
     void enterRunsTheLineAndClicksNoButton()

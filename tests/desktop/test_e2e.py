@@ -8,6 +8,7 @@ import pytest
 
 from helpers import (
     click,
+    clipboard,
     find_windows,
     focus_window,
     key,
@@ -93,6 +94,18 @@ def test_window_placed_wholly_on_a_small_screen(program_path, sprite_folder, sta
         assert window.program.wait(20) == 0
     finally:
         small.close()
+
+
+@pytest.mark.parametrize("length", [33000, 100000])
+def test_long_pasted_line_runs_whole(xvfb, main_window, length):
+    # Longer than the 32,767 characters that a Qt line edit takes by default.
+    with clipboard(xvfb.display, "AV " + "0" * (length - 5) + "60"):
+        key(xvfb.display, "ctrl+v", "Return")
+        main_window.wait_client(
+            lambda c: is_all(region(c, 340, 150, 1, 30), BLACK), f"the line of a {length}-character AV 60"
+        )
+    key(xvfb.display, "alt+f")
+    assert main_window.program.wait(20) == 0
 
 
 @pytest.fixture(scope="module")

@@ -11,7 +11,7 @@ import time
 import pytest
 from PIL import Image, ImageChops
 
-from helpers import key, process_ended, type_text, wait_until, window_geometry, window_pid
+from helpers import clipboard, key, process_ended, type_text, wait_until, window_geometry, window_pid
 from layout import FORM1, FORM2, rect
 from main_window import CLIENT_SIZE, MainWindow
 from pixels import BLACK, WHITE, differing_pixels, is_all, region
@@ -271,6 +271,24 @@ def test_tab_order(main_window, what, keys, then):
         )
         shown = highlighted(answered) > 500
         assert shown == then.endswith("command line"), f"selection shown: {shown}"
+    main_window.close_with_alt_f()
+
+
+# Pasted lines longer than an edit box takes by default (30,000 characters) run whole: AV with a
+# distance of 60 written with leading zeros.
+LONG_LINES = [31000, 100000]
+
+
+@pytest.mark.parametrize("length", LONG_LINES)
+def test_long_pasted_line_runs_whole(main_window, length):
+    display = main_window.xvfb.display
+    with clipboard(display, "AV " + "0" * (length - 5) + "60"):
+        key(display, "ctrl+v")
+        key(display, "Return")
+        main_window.wait_client(
+            lambda c: is_all(region(c, 340, 150, 1, 30), BLACK), f"the line of a {length}-character AV 60"
+        )
+    assert not wine_windows(display, BOX_TITLE), "an error box opened"
     main_window.close_with_alt_f()
 
 

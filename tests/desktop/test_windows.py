@@ -14,7 +14,7 @@ from PIL import Image, ImageChops
 from helpers import clipboard, key, process_ended, type_text, wait_until, window_geometry, window_pid
 from layout import FORM1, FORM2, rect
 from main_window import CLIENT_SIZE, MainWindow
-from pixels import BLACK, WHITE, differing_pixels, is_all, region
+from pixels import BLACK, WHITE, count, differing_pixels, is_all, region
 from program import program_environment, sprite_name
 # The command line's pixels: a selection shown, dark text or caret; the layout is the same.
 from test_e2e import dark, highlighted
@@ -271,6 +271,37 @@ def test_tab_order(main_window, what, keys, then):
         )
         shown = highlighted(answered) > 500
         assert shown == then.endswith("command line"), f"selection shown: {shown}"
+    main_window.close_with_alt_f()
+
+
+def test_error_box_fits_the_screen(main_window):
+    # A line of 100,000 characters quoted in the box's text: the box lies wholly on the screen,
+    # its caption and its OK with it, and Enter (OK) closes it; the program goes on.
+    display = main_window.xvfb.display
+    with clipboard(display, "AV " + "x" * 100000):
+        key(display, "ctrl+v", "Return")
+        box = wait_window(display, BOX_TITLE, main_window.program.pid, timeout=10)
+    geometry = window_geometry(display, box)
+    width, height = main_window.xvfb.size
+    assert geometry.x >= 0 and geometry.y >= 0, f"the box at {geometry}"
+    assert geometry.x + geometry.width <= width and geometry.y + geometry.height <= height, (
+        f"the box at {geometry} on a screen of {width} x {height}"
+    )
+    # OK at the bottom, in the middle: its frame and caption are dark on the face
+    def ok_shown():
+        picture = main_window.xvfb.screenshot().crop(geometry.box)
+        middle = picture.crop((picture.width // 2 - 60, picture.height - 60,
+                               picture.width // 2 + 60, picture.height))
+        return count(middle, lambda r, g, b: max(r, g, b) < 100) > 20
+
+    wait_until(ok_shown, 10, "the OK button at the bottom of the box")
+    key(display, "Return")
+    wait_window_gone(display, box)
+    key(display, "Home", "shift+End")  # the failed line, all selected: typing replaces it
+    main_window.enter("AV 30")
+    main_window.wait_client(
+        lambda c: is_all(region(c, 340, 160, 1, 20), BLACK), "the line of AV 30 after the box"
+    )
     main_window.close_with_alt_f()
 
 

@@ -12,10 +12,10 @@ constexpr int kSpacing = 4;   // between the picture and the caption
 
 }  // namespace
 
-HBITMAP LoadButtonStrip(const wchar_t* name)
+UniqueBitmap LoadButtonStrip(const wchar_t* name)
 {
-    auto* strip = static_cast<HBITMAP>(
-        LoadImageW(Application::Instance(), name, IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+    UniqueBitmap strip(static_cast<HBITMAP>(
+        LoadImageW(Application::Instance(), name, IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)));
     if (!strip) throw EOutOfResources("Out of system resources");
     return strip;
 }
@@ -23,6 +23,9 @@ HBITMAP LoadButtonStrip(const wchar_t* name)
 void DrawBitBtn(const DRAWITEMSTRUCT& item, HBITMAP strip)
 {
     HDC dc = item.hDC;
+    const SavedDcState handedBack(dc);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
+    if (font) SelectObject(dc, font);
     RECT face = item.rcItem;
     const bool pushed = item.itemState & ODS_SELECTED;
     const bool disabled = item.itemState & ODS_DISABLED;
@@ -44,13 +47,12 @@ void DrawBitBtn(const DRAWITEMSTRUCT& item, HBITMAP strip)
 
     BITMAP info {};
     GetObjectW(strip, sizeof info, &info);
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(source, strip);
-    const COLORREF transparent = GetPixel(source, 0, info.bmHeight - 1);  // bottom-left pixel
-    TransparentBlt(dc, left, pictureTop, kPicture, kPicture, source, disabled ? kPicture : 0, 0,
-                   kPicture, kPicture, transparent);
-    SelectObject(source, old);
-    DeleteDC(source);
+    if (const UniqueMemoryDc source {CreateCompatibleDC(dc)}) {
+        const SelectedObject picture(source.get(), strip);
+        const COLORREF transparent = GetPixel(source.get(), 0, info.bmHeight - 1);  // bottom left
+        TransparentBlt(dc, left, pictureTop, kPicture, kPicture, source.get(),
+                       disabled ? kPicture : 0, 0, kPicture, kPicture, transparent);
+    }
 
     RECT caption {left + kPicture + kSpacing, item.rcItem.top + (height - textHeight) / 2 + shift,
                   left + kPicture + kSpacing + textWidth, 0};

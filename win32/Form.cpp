@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "Application.h"
 #include "Failure.h"
@@ -12,7 +13,6 @@
 Form::~Form()
 {
     if (hwnd_) DestroyWindow(hwnd_);
-    if (windowFont_) DeleteObject(windowFont_);
 }
 
 LayoutRect Form::FitIntoWorkArea(const LayoutRect& window)
@@ -53,6 +53,9 @@ void Form::CreateFormWindow(const wchar_t* className, const FormLayout& layout)
     hwnd_ = CreateWindowExW(exStyle, className, WideFromWindows1252(layout.caption).c_str(), style,
                             place.left, place.top, place.width, place.height, Application::Handle(),
                             nullptr, Application::Instance(), this);
+    // A failure while the children were made ends the window's creation, and is raised again
+    // here, out of the form's constructor, to the report of last resort.
+    if (createFailure_) std::rethrow_exception(std::exchange(createFailure_, nullptr));
     if (!hwnd_) throw EOutOfResources("Out of system resources");
 }
 
@@ -88,11 +91,18 @@ LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT message, WPARAM w, LPARAM l)
 LRESULT Form::Dispatch(UINT message, WPARAM w, LPARAM l)
 {
     switch (message) {
-    case WM_CREATE: OnCreate(); return 0;
-    case WM_NCDESTROY:
-        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-        hwnd_ = nullptr;
+    case WM_CREATE: try { OnCreate();
+        } catch (...) {
+            createFailure_ = std::current_exception();
+            return -1;  // CreateWindowEx destroys the half-built window and fails
+        }
         return 0;
+    case WM_NCDESTROY: {
+        const HWND hwnd = hwnd_;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        hwnd_ = nullptr;
+        return DefWindowProcW(hwnd, message, w, l);
+    }
     case WM_COMMAND:
         if (HIWORD(w) == BN_CLICKED && l && IsButton(reinterpret_cast<HWND>(l))) {
             OnButtonClick(reinterpret_cast<HWND>(l));

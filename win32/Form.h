@@ -1,9 +1,11 @@
 #pragma once
 
+#include <exception>
 #include <vector>
 
 #include <windows.h>
 
+#include "GdiObjects.h"
 #include "Layout.h"
 
 // What both windows share: a fixed dialog frame (caption and close box only) owned by the
@@ -25,7 +27,7 @@ protected:
     // Registers the class (once) and makes the hidden window with the layout's caption, client
     // size and outer top-left corner; WM_CREATE reaches OnCreate.
     void CreateFormWindow(const wchar_t* className, const FormLayout& layout);
-    HFONT WindowFont() const { return windowFont_; }
+    HFONT WindowFont() const { return windowFont_.get(); }
     // The window's outer rectangle moved just enough to lie in its monitor's work area.
     static LayoutRect FitIntoWorkArea(const LayoutRect& window);
 
@@ -51,6 +53,7 @@ private:
     void Click(HWND button);
 
     HWND hwnd_ = nullptr;
-    HFONT windowFont_ = nullptr;
+    UniqueFont windowFont_;
+    std::exception_ptr createFailure_;  // what OnCreate raised, raised again by CreateFormWindow
     std::vector<HWND> buttons_;
 };

@@ -1,5 +1,6 @@
 #include "Label.h"
 
+#include "GdiObjects.h"
 #include "Windows1252.h"
 
 Label::Label(HWND owner, const ControlLayout& layout, HFONT font)
@@ -22,9 +23,10 @@ void Label::SetCaption(const std::string& caption)
 void Label::Measure()
 {
     HDC dc = GetDC(owner_);
-    HGDIOBJ old = SelectObject(dc, font_);
-    GetTextExtentPoint32W(dc, caption_.c_str(), static_cast<int>(caption_.size()), &size_);
-    SelectObject(dc, old);
+    {
+        const SelectedObject font(dc, font_);
+        GetTextExtentPoint32W(dc, caption_.c_str(), static_cast<int>(caption_.size()), &size_);
+    }
     ReleaseDC(owner_, dc);
 }
 
@@ -35,11 +37,11 @@ RECT Label::Rect() const
 
 void Label::Paint(HDC dc) const
 {
-    HGDIOBJ old = SelectObject(dc, font_);
+    const SavedDcState handedBack(dc);
+    SelectObject(dc, font_);
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     const RECT rect = Rect();
     ExtTextOutW(dc, left_, top_, ETO_OPAQUE, &rect, caption_.c_str(),
                 static_cast<UINT>(caption_.size()), nullptr);
-    SelectObject(dc, old);
 }

@@ -30,25 +30,22 @@ TForm1::TForm1()
 
 TForm1::~TForm1()
 {
+    if (Form1 == this) Form1 = nullptr;  // nothing reaches a window being destroyed through it
     if (Handle()) DestroyWindow(Handle());
-    for (HGDIOBJ object : {static_cast<HGDIOBJ>(systemFont11_), static_cast<HGDIOBJ>(systemFont13_),
-                           static_cast<HGDIOBJ>(fixedsysFont_), static_cast<HGDIOBJ>(closeStrip_),
-                           static_cast<HGDIOBJ>(helpStrip_)})
-        if (object) DeleteObject(object);
 }
 
 void TForm1::OnCreate()
 {
     namespace L = Form1Layout;
     const HWND hwnd = Handle();
-    LabelCap = std::make_unique<Label>(hwnd, L::kLabelCap, systemFont11_);
-    LabelX = std::make_unique<Label>(hwnd, L::kLabelX, systemFont13_);
-    LabelY = std::make_unique<Label>(hwnd, L::kLabelY, systemFont13_);
-    LabelCrayon = std::make_unique<Label>(hwnd, L::kLabelCrayon, fixedsysFont_);
+    LabelCap = std::make_unique<Label>(hwnd, L::kLabelCap, systemFont11_.get());
+    LabelX = std::make_unique<Label>(hwnd, L::kLabelX, systemFont13_.get());
+    LabelY = std::make_unique<Label>(hwnd, L::kLabelY, systemFont13_.get());
+    LabelCrayon = std::make_unique<Label>(hwnd, L::kLabelCrayon, fixedsysFont_.get());
 
     // The child windows' order is the tab order: Edit1, "&Fermer", "Exécuter", "&Aide".
     Edit1 = CreateControl(L"EDIT", L::kEdit1, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, kEdit1,
-                          fixedsysFont_);
+                          fixedsysFont_.get());
     BitBtn1 =
         CreateControl(L"BUTTON", L::kBitBtn1, WS_TABSTOP | BS_OWNERDRAW, 0, kBitBtn1, WindowFont());
     ButtonExec = CreateControl(L"BUTTON", L::kButtonExec, WS_TABSTOP | BS_PUSHBUTTON, 0,
@@ -157,9 +154,9 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM w, LPARAM l)
 bool TForm1::OnDrawItem(const DRAWITEMSTRUCT& item)
 {
     if (item.hwndItem == BitBtn1)
-        DrawBitBtn(item, closeStrip_);
+        DrawBitBtn(item, closeStrip_.get());
     else if (item.hwndItem == BitBtn2)
-        DrawBitBtn(item, helpStrip_);
+        DrawBitBtn(item, helpStrip_.get());
     else
         return false;
     return true;
@@ -181,10 +178,11 @@ bool TForm1::OnPaint(HDC dc)
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP buffer = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!buffer) return false;
-    HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(memory, buffer);
+    const UniqueBitmap buffer(CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const UniqueMemoryDc memoryDc(buffer ? CreateCompatibleDC(dc) : nullptr);
+    if (!memoryDc) return false;
+    HDC memory = memoryDc.get();
+    const SelectedObject drawnInto(memory, buffer.get());
 
     FillRect(memory, &client, GetSysColorBrush(COLOR_BTNFACE));
 
@@ -203,9 +201,6 @@ bool TForm1::OnPaint(HDC dc)
     PaintSprite(static_cast<std::uint32_t*>(bits), width, height);
 
     BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    DeleteObject(buffer);
     return true;
 }
 

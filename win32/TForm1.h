@@ -6,6 +6,7 @@
 
 #include "CommandLine.h"
 #include "Form.h"
+#include "GdiObjects.h"
 #include "Label.h"
 #include "Layout.h"
 #include "Raster.h"
@@ -45,8 +46,8 @@ private:
                                       DWORD_PTR self);
     void PaintSprite(std::uint32_t* pixels, int width, int height) const;
 
-    HFONT systemFont11_ = nullptr, systemFont13_ = nullptr, fixedsysFont_ = nullptr;
-    HBITMAP closeStrip_ = nullptr, helpStrip_ = nullptr;
+    UniqueFont systemFont11_, systemFont13_, fixedsysFont_;
+    UniqueBitmap closeStrip_, helpStrip_;
     std::unique_ptr<CommandLine> commandLine_;
 };
 

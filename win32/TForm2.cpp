@@ -33,9 +33,8 @@ TForm2::TForm2()
 
 TForm2::~TForm2()
 {
+    if (Form2 == this) Form2 = nullptr;
     if (Handle()) DestroyWindow(Handle());
-    if (fixedsysFont_) DeleteObject(fixedsysFont_);
-    if (closeStrip_) DeleteObject(closeStrip_);
 }
 
 void TForm2::OnCreate()
@@ -44,7 +43,7 @@ void TForm2::OnCreate()
     BitBtn1 = CreateControl(L"BUTTON", Form2Layout::kBitBtn1, WS_TABSTOP | BS_OWNERDRAW, 0,
                             kBitBtn1, WindowFont());
     Memo1 = CreateControl(L"EDIT", Form2Layout::kMemo1, WS_TABSTOP | ES_MULTILINE | ES_READONLY,
-                          WS_EX_CLIENTEDGE, kMemo1, fixedsysFont_,
+                          WS_EX_CLIENTEDGE, kMemo1, fixedsysFont_.get(),
                           WideFromWindows1252(HelpText("\r\n")).c_str());
     SetWindowSubclass(Memo1, Memo1Proc, 1, 0);
     focus_ = BitBtn1;
@@ -80,7 +79,7 @@ void TForm2::OnClose()
 bool TForm2::OnDrawItem(const DRAWITEMSTRUCT& item)
 {
     if (item.hwndItem != BitBtn1) return false;
-    DrawBitBtn(item, closeStrip_);
+    DrawBitBtn(item, closeStrip_.get());
     return true;
 }
 

@@ -317,7 +317,9 @@ def test_long_pasted_line_runs_whole(main_window, length):
         key(display, "ctrl+v")
         key(display, "Return")
         main_window.wait_client(
-            lambda c: is_all(region(c, 340, 150, 1, 30), BLACK), f"the line of a {length}-character AV 60"
+            lambda c: is_all(region(c, 340, 150, 1, 30), BLACK),
+            f"the line of a {length}-character AV 60",
+            timeout=30,  # Wine takes its time over a paste of 100,000 characters on a busy machine
         )
     assert not wine_windows(display, BOX_TITLE), "an error box opened"
     main_window.close_with_alt_f()

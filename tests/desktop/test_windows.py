@@ -7,6 +7,7 @@ import re
 import shutil
 import struct
 import time
+from pathlib import Path
 
 import pytest
 from PIL import Image, ImageChops
@@ -449,8 +450,14 @@ def shortcut_working_folder(link):
     return None
 
 
+# Where Wine's menu builder, left on, writes the Start menu's entries: outside the test's folders.
+HOME_MENU_FOLDERS = [".local/share/applications", ".local/share/desktop-directories",
+                     ".local/share/icons", ".config/menus"]
+
+
 def test_installer_installs_starts_and_uninstalls(xvfb, wine, installs, start_program, tmp_path):
     folders = {what: wine.unix_path(path) for what, path in INSTALL_FOLDERS.items()}
+    folders.update((name, Path.home() / name) for name in HOME_MENU_FOLDERS)
 
     def files():
         return {what: sorted(map(str, folder.rglob("*"))) for what, folder in folders.items()}
@@ -461,6 +468,10 @@ def test_installer_installs_starts_and_uninstalls(xvfb, wine, installs, start_pr
     link = folders["shortcuts"] / "Ravinelle.lnk"
     names = sorted(p.name for p in installed.iterdir())
     assert names == INSTALLED_NAMES, "the installed files"
+    now = files()
+    assert {f: now[f] for f in HOME_MENU_FOLDERS} == {f: before[f] for f in HOME_MENU_FOLDERS}, (
+        "Start-menu files written into the home folder"
+    )
     working = shortcut_working_folder(link)
     assert working and wine.unix_path(working) == installed, "the shortcut's working folder"
     assert wine.run("reg", "query", UNINSTALL_KEY)[0] == 0, "Add/Remove programs' key"

@@ -351,11 +351,12 @@ Bitmap PatternPicture(std::int32_t width, std::int32_t height, const std::vector
     picture.width = width;
     picture.height = height;
     const std::size_t n = colors.size();
+    picture.pixels.assign(static_cast<std::size_t>(width) * height, kBlack);
     for (std::int32_t y = 0; y < height; ++y) {
         for (std::int32_t x = 0; x < width; ++x) {
             const std::size_t k =
                 x < width / 2 ? std::size_t(x / 4 + y) : std::size_t(x * 7 + y * 3);
-            picture.pixels.push_back(colors[k % n]);
+            picture.At(x, y) = colors[k % n];
         }
     }
     return picture;

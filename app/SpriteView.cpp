@@ -17,8 +17,7 @@ QImage SpriteImage(const SpriteModel& sprite, const PixelRect& shown)
     return image;
 }
 
-SpriteView::SpriteView(QWidget* parent)
-    : QWidget(parent), model_(&QtPictureLimits::Instance())
+SpriteView::SpriteView(QWidget* parent) : QWidget(parent), model_(&QtPictureLimits::Instance())
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);

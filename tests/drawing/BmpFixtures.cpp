@@ -356,7 +356,7 @@ Bitmap PatternPicture(std::int32_t width, std::int32_t height, const std::vector
         for (std::int32_t x = 0; x < width; ++x) {
             const std::size_t k =
                 x < width / 2 ? std::size_t(x / 4 + y) : std::size_t(x * 7 + y * 3);
-            picture.At(x, y) = colors[k % n];
+            picture.Set(x, y, colors[k % n]);
         }
     }
     return picture;

@@ -25,12 +25,14 @@ constexpr Color kGreen = 0xFF00FF00u;
 // A window that holds lines of at most INT_MAX bits at 32 bits a pixel, and maxBytes of pixels.
 class WindowLimits : public PictureLimits {
 public:
-    explicit WindowLimits(std::uint64_t maxBytes = std::uint64_t {1} << 40) : maxBytes_(maxBytes) { }
+    explicit WindowLimits(std::uint64_t maxBytes = std::uint64_t {1} << 40)
+        : maxBytes_(maxBytes) { }
 
     void CheckCanMake(std::int32_t width, std::int32_t height) const override
     {
         asked = {width, height};
-        if (std::uint64_t(width) * 32 > INT32_MAX) throw EInvalidGraphic("Bitmap image is not valid");
+        if (std::uint64_t(width) * 32 > INT32_MAX)
+            throw EInvalidGraphic("Bitmap image is not valid");
         if (std::uint64_t(width) * std::uint64_t(height) * 4 > maxBytes_)
             throw EWin32Error(Win32ErrorMessage(8, "Not enough memory."));
     }
@@ -40,37 +42,6 @@ public:
 private:
     std::uint64_t maxBytes_;
 };
-
-// Headers for width x height (a negative height is top-down) with the layout's colour table or
-// masks, then the pixel data as given; the image size field holds the data's length.
-Bytes Claiming(std::int32_t width, std::int32_t height, BmpLayout layout, const Bytes& data = {})
-{
-    layout.topDown = height < 0;
-    Bytes file = MakeBmpAround(width, height < 0 ? -height : height, layout, data);
-    const auto size = static_cast<std::uint32_t>(data.size());
-    for (int i = 0; i < 4; ++i) file[34 + i] = static_cast<std::uint8_t>(size >> (8 * i));
-    return file;
-}
-
-BmpLayout Layout(std::uint16_t bits, std::uint32_t compression = 0, std::vector<Color> palette = {})
-{
-    BmpLayout layout;
-    layout.bitsPerPixel = bits;
-    layout.compression = compression;
-    layout.palette = std::move(palette);
-    layout.colorsUsed = static_cast<std::uint32_t>(layout.palette.size());
-    if (compression == 3) layout.masks = {0xF800, 0x07E0, 0x001F};
-    return layout;
-}
-
-Bytes Repeated(Bytes unit, std::size_t times, Bytes tail = {})
-{
-    Bytes out;
-    out.reserve(unit.size() * times + tail.size());
-    for (std::size_t i = 0; i < times; ++i) out.insert(out.end(), unit.begin(), unit.end());
-    out.insert(out.end(), tail.begin(), tail.end());
-    return out;
-}
 
 struct Spot {
     std::int32_t x, y;
@@ -98,30 +69,34 @@ const std::vector<LargeCase>& LargeCases()
     static const std::vector<LargeCase> cases = {
         // 54 bytes whose one line would be 2^31 bits: within the reader's cap, beyond the window.
         {.name = "LineTooLongForTheWindow",
-         .make = [] { return Claiming(67108864, 1, Layout(32)); },
+         .make = [] { return ClaimingBmp(67108864, 1, LayoutOf(32)); },
          .failure = "EInvalidGraphic: Bitmap image is not valid"},
         {.name = "TooBigForTheMemory",
-         .make = [] { return Claiming(8192, 4096, Layout(32)); },
+         .make = [] { return ClaimingBmp(8192, 4096, LayoutOf(32)); },
          .failure = "EWin32Error: Win32 Error.  Code: 8.\nNot enough memory",
          .maxBytes = std::uint64_t {64} << 20},
         {.name = "BeyondTheReadersCap",
-         .make = [] { return Claiming(8192, 8193, Layout(32)); },
+         .make = [] { return ClaimingBmp(8192, 8193, LayoutOf(32)); },
          .failure = "EInvalidGraphic: Bitmap image is not valid",
          .readerRefuses = true},
         // 54 bytes: the largest picture the reader takes, all of it unread, so black.
         {.name = "LargestDeclaredNoData",
-         .make = [] { return Claiming(8192, 8192, Layout(32)); },
+         .make = [] { return ClaimingBmp(8192, 8192, LayoutOf(32)); },
          .width = 8192,
          .height = 8192,
          .spots = {{0, 0, kBlack}, {8191, 8191, kBlack}, {4096, 100, kBlack}}},
         {.name = "TopDownWide16Bits",
-         .make = [] { return Claiming(32768, -2048, Layout(16), {0x00, 0x7C, 0xE0, 0x03}); },
+         .make = [] { return ClaimingBmp(32768, -2048, LayoutOf(16), {0x00, 0x7C, 0xE0, 0x03}); },
          .width = 32768,
          .height = 2048,
          .spots = {{0, 0, kRed}, {1, 0, kGreen}, {2, 0, kBlack}, {0, 2047, kBlack}}},
         // One row of 1 bit and most of another, of a picture 2^26 rows tall, stored bottom-up.
         {.name = "VeryTallOneBit",
-         .make = [] { return Claiming(1, 67108864, Layout(1, 0, {kWhite, kRed}), {0x80, 0, 0, 0, 0x00}); },
+         .make =
+             [] {
+                 return ClaimingBmp(1, 67108864, LayoutOf(1, 0, {kWhite, kRed}),
+                                    {0x80, 0, 0, 0, 0x00});
+             },
          .width = 1,
          .height = 67108864,
          .spots = {{0, 67108863, kRed}, {0, 67108862, kWhite}, {0, 0, kBlack}}},
@@ -132,15 +107,24 @@ const std::vector<LargeCase>& LargeCases()
                  Bytes row = Repeated({0x00, 0xF8}, 40000);  // red, 565
                  row[2 * 32766] = 0xE0;                      // green where a block would end
                  row[2 * 32766 + 1] = 0x07;
-                 return Claiming(40000, -16, Layout(16, 3), Repeated(row, 1, Bytes(40000, 0)));
+                 return ClaimingBmp(40000, -16, LayoutOf(16, 3), Repeated(row, 1, Bytes(40000, 0)));
              },
          .width = 40000,
          .height = 16,
-         .spots = {{0, 0, kRed}, {32766, 0, kGreen}, {39999, 0, kRed}, {0, 1, kBlack},
-                   {19999, 1, kBlack}, {20000, 1, kBlack}, {0, 2, kBlack}}},
+         .spots = {{0, 0, kRed},
+                   {32766, 0, kGreen},
+                   {39999, 0, kRed},
+                   {0, 1, kBlack},
+                   {19999, 1, kBlack},
+                   {20000, 1, kBlack},
+                   {0, 2, kBlack}}},
         // 1 x 1 RLE8, then 1 MiB of runs of 255 pixels, all past the right edge.
         {.name = "Rle8RunsPastTheEdge",
-         .make = [] { return Claiming(1, 1, Layout(8, 1, {kBlack, kRed}), Repeated({255, 1}, 1 << 19)); },
+         .make =
+             [] {
+                 return ClaimingBmp(1, 1, LayoutOf(8, 1, {kBlack, kRed}),
+                                    Repeated({255, 1}, 1 << 19));
+             },
          .width = 1,
          .height = 1,
          .spots = {{0, 0, kRed}}},
@@ -151,7 +135,7 @@ const std::vector<LargeCase>& LargeCases()
                  Bytes data = {2, 1, 0, 5, 2, 2, 2, 2, 2, 0};  // red red, then 5 past the edge
                  const Bytes more = Repeated({0, 255}, 1, Bytes(256, 2));
                  data = Repeated(data, 1, Repeated(more, 1000, {0, 2, 255, 0, 0, 0, 3, 2, 0, 1}));
-                 return Claiming(2, 2, Layout(8, 1, {kBlack, kRed, kGreen}), data);
+                 return ClaimingBmp(2, 2, LayoutOf(8, 1, {kBlack, kRed, kGreen}), data);
              },
          .width = 2,
          .height = 2,
@@ -161,12 +145,16 @@ const std::vector<LargeCase>& LargeCases()
          .make =
              [] {
                  const Bytes data = {5, 0x12, 0, 6, 0x21, 0x21, 0x21, 0, 0, 0, 0, 3, 0x22, 0x20};
-                 return Claiming(3, 2, Layout(4, 2, {kBlack, kWhite, kRed}),
-                                 Repeated(data, 1, Repeated({255, 0x11}, 1 << 16, {0, 1})));
+                 return ClaimingBmp(3, 2, LayoutOf(4, 2, {kBlack, kWhite, kRed}),
+                                    Repeated(data, 1, Repeated({255, 0x11}, 1 << 16, {0, 1})));
              },
          .width = 3,
          .height = 2,
-         .spots = {{0, 1, kWhite}, {1, 1, kRed}, {2, 1, kWhite}, {0, 0, kRed}, {1, 0, kRed},
+         .spots = {{0, 1, kWhite},
+                   {1, 1, kRed},
+                   {2, 1, kWhite},
+                   {0, 0, kRed},
+                   {1, 0, kRed},
                    {2, 0, kRed}}},
     };
     return cases;
@@ -249,9 +237,10 @@ TEST(LargePictureMemory, declared_picture_costs_its_pixels_once)
         std::uint64_t pixels;
     };
     const std::vector<File> files = {
-        {"LargestDeclaredNoData", Claiming(8192, 8192, Layout(32)), kPictureBytes},
-        {"LargestDeclared24Bits", Claiming(8192, -8192, Layout(24), Bytes(1000, 7)), kPictureBytes},
-        {"Rle8RunsPastTheEdge", Claiming(1, 1, Layout(8, 1), Repeated({255, 1}, 1 << 20)), 4},
+        {"LargestDeclaredNoData", ClaimingBmp(8192, 8192, LayoutOf(32)), kPictureBytes},
+        {"LargestDeclared24Bits", ClaimingBmp(8192, -8192, LayoutOf(24), Bytes(1000, 7)),
+         kPictureBytes},
+        {"Rle8RunsPastTheEdge", ClaimingBmp(1, 1, LayoutOf(8, 1), Repeated({255, 1}, 1 << 20)), 4},
     };
     for (const File& file : files) {
         const std::size_t newBefore = AllocatedBytes();

@@ -127,7 +127,7 @@ std::vector<std::uint8_t> BmpHeaders(std::int32_t width, std::int32_t height, st
     put(0, 4 + 4);  // resolutions
     put(colors, 4);
     put(0, 4);
-    for (std::uint32_t i = 0; i < colors; ++i) put(0x00FFFFFFu * i, 4);
+    for (std::uint32_t i = 0; i < colors; ++i) put(std::uint64_t {0x00FFFFFFu} * i, 4);
     return out;
 }
 

@@ -42,7 +42,8 @@ std::vector<char> Bmp24(std::int32_t width, std::int32_t height, const std::stri
 
 void Write(const char* name, const std::vector<char>& bytes)
 {
-    std::ofstream(name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(name, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // "Kind: message" of what CheckCanMake throws, or "can make".
@@ -80,7 +81,8 @@ private slots:
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
         QTest::addColumn<QString>("outcome");
-        QTest::newRow("a line of 2^31 bits") << 67108864 << 1 << "EInvalidGraphic: Bitmap image is not valid";
+        QTest::newRow("a line of 2^31 bits")
+            << 67108864 << 1 << "EInvalidGraphic: Bitmap image is not valid";
         QTest::newRow("a line just under") << 67108863 << 1 << "can make";
         QTest::newRow("the reader's largest square") << 8192 << 8192 << "can make";
         QTest::newRow("one pixel") << 1 << 1 << "can make";
@@ -155,8 +157,10 @@ private slots:
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
                 const QRgb pixel = image.pixel(x, y);
-                if (pixel == qRgb(255, 0, 0)) ++red;
-                else if (qAlpha(pixel) != 0) ++other;
+                if (pixel == qRgb(255, 0, 0))
+                    ++red;
+                else if (qAlpha(pixel) != 0)
+                    ++other;
             }
         QCOMPARE(red, redPixels);
         QCOMPARE(other, 0);  // all the rest is the transparent black
@@ -166,7 +170,8 @@ private slots:
     // with a message, and the image of every part shown is made.
     void fuzzRegressionsLoadOrFailCleanly()
     {
-        const QDir regressions(QDir::current().filePath(QStringLiteral("../fuzz/regressions/sprite")));
+        const QDir regressions(
+            QDir::current().filePath(QStringLiteral("../fuzz/regressions/sprite")));
         QVERIFY(regressions.exists());
         for (const QString& name : regressions.entryList(QDir::Files)) {
             SpriteModel sprite(&QtPictureLimits::Instance());

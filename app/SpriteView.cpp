@@ -3,25 +3,10 @@
 #include <QPainter>
 
 #include "AccessibleRoles.h"
+#include "QtPictureLimits.h"
+#include "SpriteImage.h"
 
-namespace {
-
-QImage ShownPicture(const Bitmap& picture, std::optional<Color> transparent)
-{
-    QImage image(picture.width, picture.height, QImage::Format_ARGB32_Premultiplied);
-    for (std::int32_t y = 0; y < picture.height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (std::int32_t x = 0; x < picture.width; ++x) {
-            const Color c = picture.At(x, y);
-            line[x] = (transparent && c == *transparent) ? 0u : (c | 0xFF000000u);
-        }
-    }
-    return image;
-}
-
-}  // namespace
-
-SpriteView::SpriteView(QWidget* parent) : QWidget(parent)
+SpriteView::SpriteView(QWidget* parent) : QWidget(parent), model_(&QtPictureLimits::Instance())
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -32,23 +17,19 @@ SpriteView::SpriteView(QWidget* parent) : QWidget(parent)
 
 void SpriteView::Follow()
 {
-    const Bitmap& picture = model_.Picture();
-    shown_ = ShownPicture(picture, model_.TransparentColor());  // 27 x 27: cheap to redo
-    update();
-    // Left and Top may be anywhere in 32 bits; a sprite wholly outside the client area is not
-    // seen, and is kept out of Qt's geometry so that no coordinate overflows there.
+    // Left, Top and the picture's size may be anything in 32 bits: the widget only ever covers
+    // the part inside the client area, so that no coordinate overflows in Qt's geometry and no
+    // widget is larger than the window.
     const QRect client = parentWidget() ? parentWidget()->rect() : QRect();
-    const std::int64_t left = model_.Left(), top = model_.Top();
-    const bool inside = left < client.width() && top < client.height() && left + picture.width > 0
-                        && top + picture.height > 0;
-    if (inside)
-        setGeometry(static_cast<int>(left), static_cast<int>(top), picture.width, picture.height);
-    setVisible(model_.Visible() && inside && !picture.Empty());
+    shown_ = model_.VisibleIn(client.width(), client.height());
+    if (!shown_.Empty()) setGeometry(shown_.left, shown_.top, shown_.width, shown_.height);
+    setVisible(!shown_.Empty());
+    update();
 }
 
 void SpriteView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);  // solid blocks, as the drawing
-    painter.drawImage(0, 0, shown_);
+    painter.drawImage(0, 0, SpriteImage(model_, shown_));
 }

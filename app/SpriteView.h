@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QImage>
 #include <QWidget>
 
 #include "SpriteModel.h"
 
-// The turtle sprite T1: a child of the main window placed at the model's Left and Top in client
-// coordinates, at its picture's size, painted without the transparent-colour pixels.
+// The turtle sprite T1: a child of the main window over the part of the sprite's rectangle that
+// lies in the client area, painted without the transparent-colour pixels.
 class SpriteView : public QWidget {
     Q_OBJECT
 public:
@@ -22,5 +21,5 @@ private:
     void Follow();  // takes the model's position, visibility and picture
 
     SpriteModel model_;
-    QImage shown_;  // the picture with its transparent colour at alpha 0
+    PixelRect shown_;  // the client-area rectangle the widget covers
 };

@@ -11,6 +11,7 @@
 #include "ByteSource.h"
 #include "Failure.h"
 #include "InputFile.h"
+#include "PictureLimits.h"
 
 namespace {
 
@@ -98,8 +99,7 @@ std::uint32_t ReadU32(ByteSource& in)
 }
 
 // The pixel data, read in blocks and never past its stated length, so that a file far longer
-// than its picture is not read to its end. A read of a block or more goes straight to its
-// destination.
+// than its picture is not read to its end. The decoders work on the block in place.
 class PixelInput {
 public:
     PixelInput(ByteSource& source, std::uint64_t length)
@@ -107,33 +107,67 @@ public:
           block_(static_cast<std::size_t>(std::min<std::uint64_t>(length, kBlockSize)))
     { }
 
-    // Copies up to count bytes; fewer only where the data or the file ends.
-    std::size_t Read(std::uint8_t* out, std::size_t count)
+    // Makes up to count bytes (at most a block) readable at Data(); fewer only where the data
+    // ends.
+    std::size_t Contiguous(std::size_t count)
     {
-        std::size_t done = 0;
-        while (done < count) {
-            if (position_ == end_) {
-                if (count - done >= block_.size())
-                    return done + ReadSource(out + done, count - done);
-                end_ = ReadSource(block_.data(), block_.size());
-                position_ = 0;
-                if (end_ == 0) break;
+        if (end_ - position_ < count) Refill();
+        return std::min(count, end_ - position_);
+    }
+    const std::uint8_t* Data() const { return block_.data() + position_; }
+    void Consume(std::size_t count) { position_ += count; }
+
+    // False at the end of the data.
+    bool Byte(std::uint8_t& out)
+    {
+        if (position_ == end_ && !Refill()) return false;
+        out = block_[position_++];
+        return true;
+    }
+
+    // Passes over the encoded runs that follow, up to the first pair that is not one, adding
+    // their lengths to x: runs that fall wholly outside the picture need no other work.
+    void SkipRuns(std::int64_t& x)
+    {
+        for (;;) {
+            const std::uint8_t* p = block_.data() + position_;
+            const std::uint8_t* const last = block_.data() + end_ - 1;  // a pair needs two bytes
+            while (p < last && p[0] != 0) {
+                x += p[0];
+                p += 2;
             }
-            const std::size_t n = std::min(count - done, end_ - position_);
-            std::memcpy(out + done, block_.data() + position_, n);
-            position_ += n;
-            done += n;
+            position_ = static_cast<std::size_t>(p - block_.data());
+            if (p < last || !Refill()) return;  // an escape pair, or the end of the data
         }
-        return done;
+    }
+
+    // False when the data ends first.
+    bool Skip(std::size_t count)
+    {
+        while (count > 0) {
+            if (position_ == end_ && !Refill()) return false;
+            const std::size_t n = std::min(count, end_ - position_);
+            position_ += n;
+            count -= n;
+        }
+        return true;
     }
 
 private:
-    std::size_t ReadSource(std::uint8_t* out, std::size_t count)
+    // Moves the unread bytes to the front and fills the rest of the block; false when no byte
+    // came.
+    bool Refill()
     {
-        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(count, left_));
-        const std::size_t got = source_.Read(out, wanted);
+        const std::size_t unread = end_ - position_;
+        std::memmove(block_.data(), block_.data() + position_, unread);
+        position_ = 0;
+        end_ = unread;
+        const std::size_t wanted =
+            static_cast<std::size_t>(std::min<std::uint64_t>(block_.size() - unread, left_));
+        const std::size_t got = wanted == 0 ? 0 : source_.Read(block_.data() + unread, wanted);
         left_ = got < wanted ? 0 : left_ - got;  // a short read is the end of the file
-        return got;
+        end_ += got;
+        return got > 0;
     }
 
     ByteSource& source_;
@@ -322,46 +356,70 @@ std::uint32_t Le32(const std::uint8_t* p)
            | std::uint32_t {p[3]} << 24;
 }
 
-void DecodeRow(const std::uint8_t* in, std::int64_t count, std::uint16_t bits,
-               const Palette& palette, const std::array<Channel, 3>& channels, Color* out)
+// count pixels of one row, from their bytes (the first pixel starts at a byte) into out.
+void DecodePixels(const std::uint8_t* in, std::int64_t count, std::uint16_t bits,
+                  const Palette& palette, const std::array<Channel, 3>& channels, Color* out)
 {
     auto masked = [&channels](std::uint32_t pixel) {
         return Rgb(channels[0].Expand(pixel), channels[1].Expand(pixel), channels[2].Expand(pixel));
     };
-    for (std::int64_t x = 0; x < count; ++x) {
-        switch (bits) {
-        case 1: out[x] = palette[in[x / 8] >> (7 - x % 8) & 1]; break;
-        case 4: out[x] = palette[in[x / 2] >> (x % 2 == 0 ? 4 : 0) & 0xF]; break;
-        case 8: out[x] = palette[in[x]]; break;
-        case 16: out[x] = masked(Le16(in + 2 * x)); break;
-        case 24: out[x] = Rgb(in[3 * x + 2], in[3 * x + 1], in[3 * x]); break;
-        case 32: out[x] = masked(Le32(in + 4 * x)); break;
-        }
+    switch (bits) {
+    case 1:
+        for (std::int64_t x = 0; x < count; ++x) out[x] = palette[in[x / 8] >> (7 - x % 8) & 1];
+        break;
+    case 4:
+        for (std::int64_t x = 0; x < count; ++x)
+            out[x] = palette[in[x / 2] >> (x % 2 == 0 ? 4 : 0) & 0xF];
+        break;
+    case 8:
+        for (std::int64_t x = 0; x < count; ++x) out[x] = palette[in[x]];
+        break;
+    case 16:
+        for (std::int64_t x = 0; x < count; ++x) out[x] = masked(Le16(in + 2 * x));
+        break;
+    case 24:
+        for (std::int64_t x = 0; x < count; ++x)
+            out[x] = Rgb(in[3 * x + 2], in[3 * x + 1], in[3 * x]);
+        break;
+    case 32:
+        for (std::int64_t x = 0; x < count; ++x) out[x] = masked(Le32(in + 4 * x));
+        break;
     }
 }
 
-// Rows stored one after the other, each padded to a multiple of four bytes. Only whole pixels
-// present in the data are decoded, one row at a time.
+// Rows stored one after the other, each padded to a multiple of four bytes, decoded from the
+// reader's blocks as they come: no buffer of a whole row, so a row the file only claims costs
+// nothing. Only whole pixels present in the data are decoded.
 void DecodeUncompressed(PixelInput& in, std::uint64_t rowBytes, const InfoHeader& info,
                         const Palette& palette, const std::array<Channel, 3>& channels,
                         Bitmap& picture)
 {
     const std::uint64_t bits = info.bitsPerPixel;
-    // At most four bytes a pixel, so never larger than the decoded row.
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(rowBytes));
+    // Whole bytes of whole pixels: 3 and 4 bytes a pixel both divide 12.
+    constexpr std::size_t kChunk = kBlockSize / 12 * 12;
     for (std::int64_t stored = 0; stored < info.rows; ++stored) {
-        const std::size_t present = in.Read(row.data(), row.size());
-        if (present == 0) break;
-        const std::int64_t count =
-            std::min(info.width, static_cast<std::int64_t>(present * 8 / bits));
         const std::int64_t y = info.bottomUp ? info.rows - 1 - stored : stored;
-        DecodeRow(row.data(), count, info.bitsPerPixel, palette, channels,
-                  &picture.pixels[y * info.width]);
-        if (present < row.size()) break;
+        Color* const out = picture.pixels.data() + y * info.width;
+        std::uint64_t rowLeft = rowBytes;
+        std::int64_t x = 0;
+        while (x < info.width) {
+            const std::size_t present =
+                in.Contiguous(static_cast<std::size_t>(std::min<std::uint64_t>(rowLeft, kChunk)));
+            const std::int64_t count =
+                std::min(info.width - x, static_cast<std::int64_t>(present * 8 / bits));
+            if (count == 0) return;  // the data ends inside this pixel
+            DecodePixels(in.Data(), count, info.bitsPerPixel, palette, channels, out + x);
+            const std::size_t used = static_cast<std::size_t>((count * bits + 7) / 8);
+            in.Consume(used);
+            rowLeft -= used;
+            x += count;
+        }
+        if (!in.Skip(static_cast<std::size_t>(rowLeft))) return;  // the row's padding
     }
 }
 
-// RLE8 and RLE4, always bottom-up. Runs and deltas that leave the picture are clipped; every
+// RLE8 and RLE4, always bottom-up. Runs and deltas that leave the picture are clipped by
+// arithmetic: a run's pixels past the right edge, or a whole row past it, cost nothing. Every
 // step consumes input, so damaged data always ends.
 void DecodeRunLength(PixelInput& in, const InfoHeader& info, const Palette& palette,
                      Bitmap& picture)
@@ -369,19 +427,27 @@ void DecodeRunLength(PixelInput& in, const InfoHeader& info, const Palette& pale
     const bool fourBits = info.compression == kRle4;
     std::int64_t x = 0;
     std::int64_t y = 0;  // counted from the bottom row
-    auto put = [&](std::uint32_t index) {
-        if (x < info.width) picture.pixels[(info.rows - 1 - y) * info.width + x] = palette[index];
-        ++x;
+    // The pixels [x, x + count) that lie in the picture, as pixel(i) for the i-th of the run.
+    auto put = [&](std::int64_t count, auto pixel) {
+        const std::int64_t shown = std::clamp<std::int64_t>(info.width - x, 0, count);
+        if (shown > 0) {
+            Color* const row = picture.pixels.data() + (info.rows - 1 - y) * info.width + x;
+            for (std::int64_t i = 0; i < shown; ++i) row[i] = palette[pixel(i)];
+        }
+        x += count;
     };
 
-    std::array<std::uint8_t, 2> pair {};
-    std::array<std::uint8_t, 256> run {};
-    while (y < info.rows && in.Read(pair.data(), 2) == 2) {
-        const std::uint8_t count = pair[0];
-        const std::uint8_t value = pair[1];
+    std::uint8_t count = 0;
+    std::uint8_t value = 0;
+    while (y < info.rows) {
+        if (x >= info.width) in.SkipRuns(x);
+        if (!in.Byte(count) || !in.Byte(value)) return;
         if (count > 0) {  // a run of one index, or of two alternating nibbles
-            for (int i = 0; i < count; ++i)
-                put(fourBits ? (i % 2 == 0 ? value >> 4 : value & 0xF) : value);
+            const std::uint32_t high = value >> 4, low = value & 0xF;
+            if (fourBits)
+                put(count, [&](std::int64_t i) { return i % 2 == 0 ? high : low; });
+            else
+                put(count, [&](std::int64_t) { return std::uint32_t {value}; });
             continue;
         }
         switch (value) {
@@ -391,19 +457,29 @@ void DecodeRunLength(PixelInput& in, const InfoHeader& info, const Palette& pale
             break;
         case 1:  // end of bitmap
             return;
-        case 2:  // delta
-            if (in.Read(pair.data(), 2) < 2) return;
-            x += pair[0];
-            y += pair[1];
+        case 2: {  // delta
+            std::uint8_t dx = 0, dy = 0;
+            if (!in.Byte(dx) || !in.Byte(dy)) return;
+            x += dx;
+            y += dy;
             break;
+        }
         default: {  // absolute run, padded to a 16-bit boundary
             const std::size_t bytes = fourBits ? (value + 1) / 2 : value;
-            const std::size_t stored = in.Read(run.data(), bytes + bytes % 2);
-            for (int i = 0; i < value; ++i) {
-                const std::size_t at = fourBits ? i / 2 : i;
-                if (at >= stored) break;
-                put(fourBits ? (i % 2 == 0 ? run[at] >> 4 : run[at] & 0xF) : run[at]);
-            }
+            const std::size_t present = in.Contiguous(bytes + bytes % 2);
+            const std::uint8_t* run = in.Data();
+            // Only the pixels whose bytes are present; the data ends within the run otherwise.
+            const std::size_t whole = std::min(present, bytes);
+            const auto stored = static_cast<std::int64_t>(
+                std::min<std::size_t>(value, fourBits ? 2 * whole : whole));
+            if (fourBits)
+                put(stored, [run](std::int64_t i) {
+                    return std::uint32_t {run[i / 2]} >> (i % 2 == 0 ? 4 : 0) & 0xF;
+                });
+            else
+                put(stored, [run](std::int64_t i) { return std::uint32_t {run[i]}; });
+            x += value - stored;
+            in.Consume(present);
             break;
         }
         }
@@ -412,11 +488,15 @@ void DecodeRunLength(PixelInput& in, const InfoHeader& info, const Palette& pale
 
 }  // namespace
 
-Bitmap ReadBmp(ByteSource& in)
+Bitmap ReadBmp(ByteSource& in, const PictureLimits* limits)
 {
     if (!ReadFileHeader(in)) return Bitmap {};
     InfoHeader info = ReadInfoHeader(in);
     Validate(info);
+    // What the window can hold is the window's to say, before a pixel is allocated.
+    if (limits)
+        limits->CheckCanMake(static_cast<std::int32_t>(info.width),
+                             static_cast<std::int32_t>(info.rows));
     const std::array<Channel, 3> channels = ReadChannels(in, info);
     const Palette palette = ReadColorTable(in, info);
 
@@ -431,8 +511,10 @@ Bitmap ReadBmp(ByteSource& in)
     picture.width = static_cast<std::int32_t>(info.width);
     picture.height = static_cast<std::int32_t>(info.rows);
     picture.bitsPerPixel = info.bitsPerPixel;
-    // Pixels the file does not reach (it ends early, or RLE skips them) stay black.
-    picture.pixels.assign(static_cast<std::size_t>(info.width * info.rows), kBlack);
+    // Pixels the file does not reach (it ends early, or RLE skips them) stay 0, shown black:
+    // their storage is never touched, so a header's size costs nothing that the file's bytes do
+    // not pay for.
+    picture.pixels = PixelBuffer::Zeroed(static_cast<std::size_t>(info.width * info.rows));
     if (runLength)
         DecodeRunLength(pixels, info, palette, picture);
     else
@@ -440,14 +522,14 @@ Bitmap ReadBmp(ByteSource& in)
     return picture;
 }
 
-Bitmap ReadBmp(const std::uint8_t* data, std::size_t size)
+Bitmap ReadBmp(const std::uint8_t* data, std::size_t size, const PictureLimits* limits)
 {
     MemorySource in(data, size);
-    return ReadBmp(in);
+    return ReadBmp(in, limits);
 }
 
-Bitmap LoadBmpFile(const std::string& fileName)
+Bitmap LoadBmpFile(const std::string& fileName, const PictureLimits* limits)
 {
     InputFile in(fileName);
-    return ReadBmp(in);
+    return ReadBmp(in, limits);
 }

@@ -8,11 +8,35 @@
 #include "Bitmap.h"
 #include "Targets.h"
 
+class PictureLimits;
+
+// A rectangle of the main window's client area.
+struct PixelRect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t width = 0;  // 0 when nothing is in it
+    std::int32_t height = 0;
+    bool Empty() const { return width <= 0 || height <= 0; }
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// A top-down buffer of 0xAARRGGBB pixels showing the client-area rectangle at (left, top).
+struct PixelArea {
+    std::uint32_t* pixels = nullptr;
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::ptrdiff_t stride = 0;  // pixels from one row to the next
+};
+
 // The turtle sprite T1: a picture at a place in the main window's client area, painted without
 // the pixels of its transparent colour (the bottom-left pixel's colour of each new picture).
 class SpriteModel : public SpriteTarget {
 public:
-    SpriteModel();  // the built-in turtle, visible, at (336, 168)
+    // The built-in turtle, visible, at (336, 168). Pictures loaded later must be ones the window
+    // can hold (limits, which outlives the sprite); without limits only the reader's own apply.
+    explicit SpriteModel(const PictureLimits* limits = nullptr);
 
     void SetLeft(std::int32_t left) override;
     void SetTop(std::int32_t top) override;
@@ -28,10 +52,19 @@ public:
     const Bitmap& Picture() const { return picture_; }
     std::optional<Color> TransparentColor() const { return transparent_; }  // none when empty
 
+    // The part of the sprite's rectangle inside a client area of clientWidth x clientHeight at
+    // (0, 0); empty when it is hidden, has no picture or lies outside.
+    PixelRect VisibleIn(std::int32_t clientWidth, std::int32_t clientHeight) const;
+    // Paints the sprite over the area, as the window shows it: its pixels opaque, those of the
+    // transparent colour left out. Only the part of the picture inside the area is visited, so a
+    // picture of any size paints at the cost of the area.
+    void PaintOnto(const PixelArea& area) const;
+
     // Called after every change that shows: position, visibility, picture.
     std::function<void()> changed;
 
 private:
+    const PictureLimits* limits_ = nullptr;
     Bitmap picture_;
     std::optional<Color> transparent_;
     std::int32_t left_ = 336;

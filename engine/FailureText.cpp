@@ -67,3 +67,13 @@ std::string FatalFailureText(const std::string& kind, const std::string& module,
     if (!message.empty() && message.back() != '.') text += '.';
     return text;
 }
+
+std::string Win32ErrorMessage(unsigned long code, const std::string& systemText)
+{
+    std::string text = systemText;
+    while (
+        !text.empty()
+        && (text.back() == ' ' || text.back() == '.' || text.back() == '\r' || text.back() == '\n'))
+        text.pop_back();
+    return "Win32 Error.  Code: " + std::to_string(code) + ".\n" + text;
+}

@@ -18,6 +18,11 @@ std::string FailureKind(const std::exception* failure);
 // The error box text: the message, and "." when its last byte lies above "." (46).
 std::string FailureText(const std::string& message);
 
+// The message of a picture the system refused to make, with the system's error code and its text
+// for it: "Win32 Error.  Code: <code>.", a line feed, the text less its trailing blanks, line ends
+// and periods.
+std::string Win32ErrorMessage(unsigned long code, const std::string& systemText);
+
 // The last-resort report: "Exception <kind> in module <module> at <address, 8 hex digits>.", then
 // the message on a line of its own, ending with a period.
 std::string FatalFailureText(const std::string& kind, const std::string& module,

@@ -198,27 +198,9 @@ bool TForm1::OnPaint(HDC dc)
         label->Paint(memory);
 
     GdiFlush();
-    PaintSprite(static_cast<std::uint32_t*>(bits), width, height);
+    // Only the part of the sprite's picture inside the client area is visited.
+    T1.PaintOnto({static_cast<std::uint32_t*>(bits), 0, 0, width, height, width});
 
     BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
     return true;
-}
-
-void TForm1::PaintSprite(std::uint32_t* pixels, int width, int height) const
-{
-    const auto transparent = T1.TransparentColor();
-    if (!T1.Visible() || !transparent) return;
-    const Bitmap& picture = T1.Picture();
-    constexpr std::uint32_t kRgb = 0x00FFFFFFu;
-    for (int y = 0; y < picture.height; ++y) {
-        const std::int64_t row = std::int64_t {T1.Top()} + y;
-        if (row < 0 || row >= height) continue;
-        for (int x = 0; x < picture.width; ++x) {
-            const std::int64_t column = std::int64_t {T1.Left()} + x;
-            if (column < 0 || column >= width) continue;
-            const Color c = picture.At(x, y);
-            if ((c & kRgb) == (*transparent & kRgb)) continue;
-            pixels[row * width + column] = c & kRgb;
-        }
-    }
 }

@@ -11,6 +11,7 @@
 #include "Layout.h"
 #include "Raster.h"
 #include "SpriteModel.h"
+#include "Win32PictureLimits.h"
 
 // The main window: the drawing area, the turtle sprite, the labels of the turtle's state, the
 // command line and the three buttons.
@@ -24,8 +25,8 @@ public:
     HWND Edit1 = nullptr;                                                // the command line
     HWND ButtonExec = nullptr;                                           // "Exécuter"
     std::unique_ptr<Label> LabelCap, LabelX, LabelY, LabelCrayon;
-    SpriteModel T1;          // the turtle sprite
-    HWND BitBtn2 = nullptr;  // "&Aide"
+    SpriteModel T1 {&Win32PictureLimits::Instance()};  // the turtle sprite
+    HWND BitBtn2 = nullptr;                            // "&Aide"
 
     void InterpreteLigne(HWND sender);
     void ButtonExecClick(HWND sender);
@@ -44,7 +45,6 @@ protected:
 private:
     static LRESULT CALLBACK Edit1Proc(HWND hwnd, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
                                       DWORD_PTR self);
-    void PaintSprite(std::uint32_t* pixels, int width, int height) const;
 
     UniqueFont systemFont11_, systemFont13_, fixedsysFont_;
     UniqueBitmap closeStrip_, helpStrip_;

@@ -607,7 +607,8 @@ private slots:
         QVERIFY(!form->T1->isVisible());
         sprite.SetLeft(-26);
         QVERIFY(form->T1->isVisible());
-        QCOMPARE(form->T1->x(), -26);
+        // The widget covers only the column that shows, however far the picture reaches.
+        QCOMPARE(form->T1->geometry(), QRect(0, sprite.Top(), 1, sprite.Height()));
     }
 
     void turnLoadsTheHeadingsPicture()

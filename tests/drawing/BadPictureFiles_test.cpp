@@ -40,12 +40,21 @@ void WriteFile(const std::string& name, const Bytes& bytes)
     ASSERT_TRUE(out.good()) << name;
 }
 
-Bitmap Picture(std::int32_t width, std::int32_t height, std::vector<Color> pixels)
+// Every pixel as the window shows it, top row first.
+std::vector<Color> Shown(const Bitmap& picture)
+{
+    std::vector<Color> shown;
+    for (std::int32_t y = 0; y < picture.height; ++y)
+        for (std::int32_t x = 0; x < picture.width; ++x) shown.push_back(picture.At(x, y));
+    return shown;
+}
+
+Bitmap Picture(std::int32_t width, std::int32_t height, const std::vector<Color>& pixels)
 {
     Bitmap b;
     b.width = width;
     b.height = height;
-    b.pixels = std::move(pixels);
+    b.pixels = pixels;
     return b;
 }
 
@@ -272,7 +281,7 @@ TEST_P(BadPictureFiles, FailOrLoadAndTheNextCommandWorks)
         const Bitmap loaded = file.loaded.value_or(Bitmap {});
         EXPECT_EQ(sprite_.Width(), loaded.width);
         EXPECT_EQ(sprite_.Height(), loaded.height);
-        EXPECT_EQ(sprite_.Picture().pixels, loaded.pixels);
+        EXPECT_EQ(Shown(sprite_.Picture()), Shown(loaded));
     }
 
     // The sprite and the drawing go on as if nothing had happened.

@@ -38,6 +38,9 @@ void Form::CreateFormWindow(const wchar_t* className, const FormLayout& layout)
     wc.lpfnWndProc = WindowProc;
     wc.hInstance = Application::Instance();
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    // The application's icon for the task switcher; the dialog frame shows none in the caption.
+    wc.hIcon = Application::Icon();
+    wc.hIconSm = Application::SmallIcon();
     wc.hbrBackground = nullptr;  // the window paints its whole face itself
     wc.lpszClassName = className;
     if (!GetClassInfoExW(wc.hInstance, className, &wc) && !RegisterClassExW(&wc))

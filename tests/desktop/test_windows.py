@@ -12,7 +12,17 @@ from pathlib import Path
 import pytest
 from PIL import Image, ImageChops
 
-from helpers import clipboard, key, process_ended, type_text, wait_until, window_geometry, window_pid
+from helpers import (
+    clipboard,
+    find_windows,
+    key,
+    process_ended,
+    type_text,
+    wait_until,
+    window_geometry,
+    window_icon_sizes,
+    window_pid,
+)
 from layout import FORM1, FORM2, rect
 from main_window import CLIENT_SIZE, MainWindow
 import pictures
@@ -332,6 +342,25 @@ def test_error_box_fits_the_screen(main_window):
     main_window.wait_client(
         lambda c: is_all(region(c, 340, 160, 1, 20), BLACK), "the line of AV 30 after the box"
     )
+    main_window.close_with_alt_f()
+
+
+def test_windows_carry_the_icon(main_window):
+    # The task switcher's and the task bar's icon: on the main window, on the help window, and on
+    # the application's hidden window, which owns the task-bar entry (Wine maps it as 1 x 1).
+    display = main_window.xvfb.display
+    pid = main_window.program.pid
+    key(display, "alt+a")
+    help_window = wait_window(display, HELP_TITLE, pid, timeout=10)
+    hidden = [w for w in find_windows(display, name=f"^{BOX_TITLE}$", pid=pid)
+              if window_geometry(display, w).width == 1]
+    assert hidden, "the application's hidden window"
+    for what, window in (("main", main_window.window), ("help", help_window),
+                         ("application", hidden[0])):
+        sizes = window_icon_sizes(display, window)
+        assert sizes and all(w == h and w >= 16 for w, h in sizes), f"the {what} window's icons: {sizes}"
+    key(display, "alt+f")
+    wait_window_gone(display, help_window)
     main_window.close_with_alt_f()
 
 

@@ -20,8 +20,9 @@ UniqueBitmap LoadButtonStrip(const wchar_t* name)
     return strip;
 }
 
-void DrawBitBtn(const DRAWITEMSTRUCT& item, HBITMAP strip)
+void DrawBitBtn(const DRAWITEMSTRUCT& item, HBITMAP strip, int dpi)
 {
+    const int picture = MulDiv(kPicture, dpi, 96), spacing = MulDiv(kSpacing, dpi, 96);
     HDC dc = item.hDC;
     const SavedDcState handedBack(dc);
     const auto font = reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
@@ -42,20 +43,20 @@ void DrawBitBtn(const DRAWITEMSTRUCT& item, HBITMAP strip)
     const int width = item.rcItem.right - item.rcItem.left;
     const int height = item.rcItem.bottom - item.rcItem.top;
     const int shift = pushed ? 1 : 0;
-    const int left = item.rcItem.left + (width - (kPicture + kSpacing + textWidth)) / 2 + shift;
-    const int pictureTop = item.rcItem.top + (height - kPicture) / 2 + shift;
+    const int left = item.rcItem.left + (width - (picture + spacing + textWidth)) / 2 + shift;
+    const int pictureTop = item.rcItem.top + (height - picture) / 2 + shift;
 
     BITMAP info {};
     GetObjectW(strip, sizeof info, &info);
     if (const UniqueMemoryDc source {CreateCompatibleDC(dc)}) {
-        const SelectedObject picture(source.get(), strip);
+        const SelectedObject selected(source.get(), strip);
         const COLORREF transparent = GetPixel(source.get(), 0, info.bmHeight - 1);  // bottom left
-        TransparentBlt(dc, left, pictureTop, kPicture, kPicture, source.get(),
+        TransparentBlt(dc, left, pictureTop, picture, picture, source.get(),
                        disabled ? kPicture : 0, 0, kPicture, kPicture, transparent);
     }
 
-    RECT caption {left + kPicture + kSpacing, item.rcItem.top + (height - textHeight) / 2 + shift,
-                  left + kPicture + kSpacing + textWidth, 0};
+    RECT caption {left + picture + spacing, item.rcItem.top + (height - textHeight) / 2 + shift,
+                  left + picture + spacing + textWidth, 0};
     caption.bottom = caption.top + textHeight;
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));

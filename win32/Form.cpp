@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Application.h"
+#include "Dpi.h"
 #include "Failure.h"
 #include "Fonts.h"
 #include "Placement.h"
@@ -29,9 +30,24 @@ LayoutRect Form::FitIntoWorkArea(const LayoutRect& window)
                              {work.left, work.top, work.right - work.left, work.bottom - work.top});
 }
 
+RECT Form::Scaled(const LayoutRect& r) const
+{
+    return {Scaled(r.left), Scaled(r.top), Scaled(r.left + r.width), Scaled(r.top + r.height)};
+}
+
+UniqueFont Form::MakeScaledFont(const wchar_t* face, int height, int weight, BYTE charset,
+                                BYTE pitchAndFamily) const
+{
+    return MakeFont(face, Scaled(height), weight, charset, pitchAndFamily);
+}
+
 void Form::CreateFormWindow(const wchar_t* className, const FormLayout& layout)
 {
-    windowFont_ = MakeFont(L"MS Sans Serif", -11, FW_NORMAL, DEFAULT_CHARSET);
+    const RECT designed {layout.left, layout.top, layout.left + layout.clientWidth,
+                         layout.top + layout.clientHeight};
+    dpi_ = Dpi::OfRect(designed);
+    windowFont_ =
+        MakeScaledFont(L"MS Sans Serif", -11, FW_NORMAL, DEFAULT_CHARSET, DEFAULT_PITCH | FF_SWISS);
 
     WNDCLASSEXW wc {};
     wc.cbSize = sizeof wc;
@@ -49,8 +65,8 @@ void Form::CreateFormWindow(const wchar_t* className, const FormLayout& layout)
     // The fixed dialog frame: caption and close box, no icon, no resizing.
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-    RECT outer {0, 0, layout.clientWidth, layout.clientHeight};
-    AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+    RECT outer {0, 0, Scaled(layout.clientWidth), Scaled(layout.clientHeight)};
+    Dpi::AdjustWindowRect(outer, style, exStyle, dpi_);
     const LayoutRect place = FitIntoWorkArea(
         {layout.left, layout.top, outer.right - outer.left, outer.bottom - outer.top});
     hwnd_ = CreateWindowExW(exStyle, className, WideFromWindows1252(layout.caption).c_str(), style,
@@ -63,16 +79,18 @@ void Form::CreateFormWindow(const wchar_t* className, const FormLayout& layout)
 }
 
 HWND Form::CreateControl(const wchar_t* className, const ControlLayout& layout, DWORD style,
-                         DWORD exStyle, int id, HFONT font, const wchar_t* text)
+                         DWORD exStyle, int id, const UniqueFont& font, const wchar_t* text)
 {
     const std::wstring caption = text ? std::wstring(text) : WideFromWindows1252(layout.caption);
-    const LayoutRect& r = layout.rect;
+    const RECT place = Scaled(layout.rect);
+    const LayoutRect r {place.left, place.top, place.right - place.left, place.bottom - place.top};
     HWND control = CreateWindowExW(exStyle, className, caption.c_str(),
                                    WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.width, r.height,
                                    hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                    Application::Instance(), nullptr);
     if (!control) throw EOutOfResources("Out of system resources");
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+    placed_.push_back({control, layout.rect, &font});
     if (std::wstring(className) == L"BUTTON") buttons_.push_back(control);
     return control;
 }
@@ -124,6 +142,7 @@ LRESULT Form::Dispatch(UINT message, WPARAM w, LPARAM l)
     case WM_SETFOCUS:
         if (focus_) SetFocus(focus_);
         return 0;
+    case WM_DPICHANGED: ChangeDpi(HIWORD(w), *reinterpret_cast<const RECT*>(l)); return 0;
     case WM_ERASEBKGND: return 1;  // WM_PAINT fills the face
     case WM_PAINT: {
         PAINTSTRUCT ps;
@@ -143,6 +162,23 @@ LRESULT Form::Dispatch(UINT message, WPARAM w, LPARAM l)
 LRESULT Form::OnMessage(UINT message, WPARAM w, LPARAM l)
 {
     return DefWindowProcW(hwnd_, message, w, l);
+}
+
+void Form::ChangeDpi(int dpi, const RECT& suggested)
+{
+    dpi_ = dpi;
+    windowFont_ =
+        MakeScaledFont(L"MS Sans Serif", -11, FW_NORMAL, DEFAULT_CHARSET, DEFAULT_PITCH | FF_SWISS);
+    OnDpiChanged();
+    for (const Placed& p : placed_) {
+        const RECT r = Scaled(p.rect);
+        SetWindowPos(p.control, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(p.control, WM_SETFONT, reinterpret_cast<WPARAM>(p.font->get()), TRUE);
+    }
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 bool Form::PreTranslate(const MSG& msg)

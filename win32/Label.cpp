@@ -3,10 +3,17 @@
 #include "GdiObjects.h"
 #include "Windows1252.h"
 
-Label::Label(HWND owner, const ControlLayout& layout, HFONT font)
-    : owner_(owner), left_(layout.rect.left), top_(layout.rect.top), font_(font),
-      caption_(WideFromWindows1252(layout.caption))
+Label::Label(HWND owner, const ControlLayout& layout, HFONT font, int dpi)
+    : owner_(owner), caption_(WideFromWindows1252(layout.caption))
 {
+    Place(layout, font, dpi);
+}
+
+void Label::Place(const ControlLayout& layout, HFONT font, int dpi)
+{
+    left_ = MulDiv(layout.rect.left, dpi, 96);
+    top_ = MulDiv(layout.rect.top, dpi, 96);
+    font_ = font;
     Measure();
 }
 

@@ -41,8 +41,13 @@ protected:
     bool OnPaint(HDC dc) override;
     bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
     LRESULT OnMessage(UINT message, WPARAM w, LPARAM l) override;
+    void OnDpiChanged() override;
 
 private:
+    void MakeFonts();  // at the window's resolution
+    // The face at a resolution other than the design's, into the client-sized 32-bit buffer that
+    // memory draws into.
+    void PaintScaled(HDC memory, std::uint32_t* pixels, int width, int height) const;
     static LRESULT CALLBACK Edit1Proc(HWND hwnd, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
                                       DWORD_PTR self);
 

@@ -26,7 +26,6 @@ constexpr int kCancel = IDCANCEL;  // the result of every closing
 
 TForm2::TForm2()
 {
-    fixedsysFont_ = MakeFont(L"Fixedsys", -11, FW_NORMAL, ANSI_CHARSET, kFixedPitch);
     closeStrip_ = LoadButtonStrip(L"BBCLOSE");
     CreateFormWindow(L"TForm2", Form2Layout::kForm);
 }
@@ -39,11 +38,12 @@ TForm2::~TForm2()
 
 void TForm2::OnCreate()
 {
+    OnDpiChanged();  // its font at the window's resolution
     // The child windows' order is the tab order: "&Fermer" first, then the memo.
     BitBtn1 = CreateControl(L"BUTTON", Form2Layout::kBitBtn1, WS_TABSTOP | BS_OWNERDRAW, 0,
                             kBitBtn1, WindowFont());
     Memo1 = CreateControl(L"EDIT", Form2Layout::kMemo1, WS_TABSTOP | ES_MULTILINE | ES_READONLY,
-                          WS_EX_CLIENTEDGE, kMemo1, fixedsysFont_.get(),
+                          WS_EX_CLIENTEDGE, kMemo1, fixedsysFont_,
                           WideFromWindows1252(HelpText("\r\n")).c_str());
     SetWindowSubclass(Memo1, Memo1Proc, 1, 0);
     focus_ = BitBtn1;
@@ -79,8 +79,13 @@ void TForm2::OnClose()
 bool TForm2::OnDrawItem(const DRAWITEMSTRUCT& item)
 {
     if (item.hwndItem != BitBtn1) return false;
-    DrawBitBtn(item, closeStrip_.get());
+    DrawBitBtn(item, closeStrip_.get(), Dpi());
     return true;
+}
+
+void TForm2::OnDpiChanged()
+{
+    fixedsysFont_ = MakeScaledFont(L"Fixedsys", -11, FW_NORMAL, ANSI_CHARSET, kFixedPitch);
 }
 
 void TForm2::PlaceOnMainWindow()

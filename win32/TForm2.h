@@ -23,6 +23,7 @@ protected:
     void OnButtonClick(HWND button) override;
     void OnClose() override;
     bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
+    void OnDpiChanged() override;  // remakes the memo's font
 
 private:
     static LRESULT CALLBACK Memo1Proc(HWND hwnd, UINT message, WPARAM w, LPARAM l, UINT_PTR id,

@@ -16,6 +16,7 @@ from helpers import (
     clipboard,
     find_windows,
     key,
+    move_pointer,
     process_ended,
     type_text,
     wait_until,
@@ -180,6 +181,93 @@ def test_drawing_is_the_linux_programs(
             f"{differing} pixels of the drawing differ from the Linux program's, within"
             f" {ImageChops.difference(windows, linux).getbbox()} (pictures in {artifacts_dir})"
         )
+
+
+# (Windows' resolution, as Wine's LogPixels gives it; the scale)
+SCALES = [(192, 2), (144, 1.5)]
+SCALED_LINES = ["AV 100", "DR 90", "AV 50", "GA 135", "AV 70"]
+
+
+@pytest.mark.parametrize("dpi, scale", SCALES, ids=[f"{s:g}x" for _, s in SCALES])
+def test_scaled_screen(
+    xvfb, wine, wine_prefix, win64_dir, program_path, sprite_folder, start_program, artifacts_dir,
+    dpi, scale,
+):
+    # Declared per-monitor DPI-aware, the program scales itself: the client area and the layout
+    # by the screen's scale, the text drawn at that size (its ink as much taller), and each pixel
+    # of the drawing a solid block of the device pixels that map to it, showing the drawing of
+    # the Linux program at 100 %.
+    linux = open_main_window(
+        xvfb, start_program([program_path], sprite_folder(name="linux"), program_environment(xvfb.env))
+    )
+    linux.enter(*SCALED_LINES)
+    reference = region(linux.settled_client(), *DRAWING)
+    linux.close_with_alt_f()
+
+    big = Xvfb(2200, 1600)
+    scaled_wine = Wine(big, wine_prefix)
+    wine.end_all()
+    desktop = r"HKCU\Control Panel\Desktop"
+    try:
+        assert scaled_wine.run("reg", "add", desktop, "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                               str(dpi), "/f")[0] == 0
+        scaled_wine.end_all()  # read at the next start of the prefix's processes
+        program = start_program(
+            wine.argv(win64_dir / "win32" / "ravinelle.exe"), sprite_folder(name="windows"), scaled_wine.env
+        )
+        window = wait_window(big.display, MAIN_TITLE, program.pid, timeout=60)
+        geometry = window_geometry(big.display, window)
+        width, height = (int(n * scale) for n in CLIENT_SIZE)
+        border = (geometry.width - width) // 2
+        x, y = geometry.x + border, geometry.y + geometry.height - border - height
+        assert geometry.width - 2 * border == width, f"a client area {width} wide in {geometry}"
+        main = SettlingMainWindow.take(big, program, window, x, y)
+        move_pointer(big.display, 2199, 1599)  # out of the larger window's way
+        main.enter(*SCALED_LINES)
+
+        def device_of(n, size, design_size):  # the first device pixel that shows design pixel n
+            return -(-n * size // design_size)
+
+        def design_of(d, size, design_size):  # the design pixel that device pixel d shows
+            return d * design_size // size
+
+        p_left, p_top, p_width, p_height = DRAWING
+        columns = range(device_of(p_left, width, CLIENT_SIZE[0]),
+                        device_of(p_left + p_width, width, CLIENT_SIZE[0]))
+        rows = range(device_of(p_top, height, CLIENT_SIZE[1]),
+                     device_of(p_top + p_height, height, CLIENT_SIZE[1]))
+
+        def drawn():
+            shot = big.screenshot().crop((x, y, x + width, y + height))
+            pixels = shot.load()
+            design = Image.new("RGB", (p_width, p_height))
+            design.putdata([
+                pixels[device_of(p_left + px, width, CLIENT_SIZE[0]),
+                       device_of(p_top + py, height, CLIENT_SIZE[1])]
+                for py in range(p_height) for px in range(p_width)
+            ])
+            return shot if differing_pixels(design, reference) == 0 else None
+
+        shot = wait_until(drawn, 30, f"the Linux program's drawing shown at {scale:g} x")
+        pixels = shot.load()
+        unlike = [
+            (dx, dy) for dy in rows for dx in columns
+            if pixels[dx, dy] != pixels[device_of(design_of(dx, width, CLIENT_SIZE[0]), width, CLIENT_SIZE[0]),
+                                        device_of(design_of(dy, height, CLIENT_SIZE[1]), height, CLIENT_SIZE[1])]
+        ]
+        if unlike:
+            shot.save(artifacts_dir / f"test_windows-scaled-{scale:g}.png")
+        assert not unlike, f"{len(unlike)} device pixels unlike their block at {scale:g} x, first {unlike[:3]}"
+        # the labels' text at the scaled size: "Cap: ..." drawn as many times taller as the scale
+        label = region(shot, int(24 * scale), int(385 * scale), int(80 * scale), int(16 * scale))
+        ink = label.convert("L").point(lambda v: 255 if v < 100 else 0).getbbox()
+        assert ink and ink[3] - ink[1] >= 8 * scale, f"the label's ink {ink} at {scale:g} x"
+        key(big.display, "alt+f")
+        assert program.wait(20) == 0
+    finally:
+        scaled_wine.run("reg", "delete", desktop, "/v", "LogPixels", "/f")
+        scaled_wine.end_all()
+        big.close()
 
 
 # (lines, the sprite's top-left corner in the client area, the heading of its picture). The

@@ -27,7 +27,7 @@ from helpers import (
 from layout import FORM1, FORM2, rect
 from main_window import CLIENT_SIZE, MainWindow
 import pictures
-from pixels import BLACK, WHITE, count, differing_pixels, is_all, region
+from pixels import BLACK, WHITE, count, differing_pixels, has, is_all, region
 from program import program_environment, sprite_name
 # The command line's pixels: a selection shown, dark text or caret; the layout is the same.
 from test_e2e import dark, highlighted
@@ -63,15 +63,28 @@ def steady(take, what, timeout=15):
 
 class SettlingMainWindow(MainWindow):
     def settled_client(self):
-        """The client area once every key typed so far has been handled: with the focus moved on
-        by Tab, the command line shows neither text nor caret, and the window stays the same."""
-        key(self.display, "Tab")
-
-        def handled():
-            client = self.client()
-            return None if dark(client) else client
-
-        return steady(handled, "the window after the typed lines")
+        """The client area once every key typed so far has been handled, the focus left where it
+        was. The sentinel: Alt+A opens the help window only once the keys before it have been
+        handled; Alt+F closes it, and the focus goes back where it was. The client area is taken
+        once the main window has painted over the help window's top edge again."""
+        display = self.display
+        key(display, "alt+a")
+        help_window = wait_window(display, HELP_TITLE, self.program.pid, timeout=20)
+        box = window_geometry(display, help_window).box
+        edge = (box[0], box[1], box[2], box[1] + 8)  # its frame or face, over the drawing area
+        # painted: the face at its bottom, below "&Fermer", where the drawing area is white
+        bottom = (box[0] + 4, box[3] - 10, box[2] - 4, box[3] - 4)
+        shown = wait_until(
+            lambda: (lambda s: s if not has(s.crop(bottom), WHITE) else None)(self.xvfb.screenshot()),
+            10, "the help window painted",
+        ).crop(edge)
+        key(display, "alt+f")
+        wait_window_gone(display, help_window)
+        area = shown.width * shown.height
+        # most of it: the drawing area is white where the frame or the face was
+        wait_until(lambda: differing_pixels(self.xvfb.screenshot().crop(edge), shown) > area // 2,
+                   10, "the main window painted where the help window was")
+        return self.client()
 
     def close_with_alt_f(self):
         key(self.display, "alt+f")
@@ -565,13 +578,18 @@ def installs(wine, win64_dir):
     assert len(setups) == 1, f"one installer in {win64_dir}: {setups}"
     made = Installs(wine, setups[0])
     yield made
-    location = made.registered().get("InstallLocation")
-    if location:
-        folder = wine.unix_path(location)
-        if (folder / "uninstall.exe").exists():
-            made.uninstall(folder)
-    for folder in (r"C:\Program Files\Ravinelle", r"C:\Jeux"):
-        shutil.rmtree(wine.unix_path(folder), ignore_errors=True)
+    wine.end_all()  # a program the test left running would keep the uninstaller from its work
+    try:
+        location = made.registered().get("InstallLocation")
+        if location:
+            folder = wine.unix_path(location)
+            if (folder / "uninstall.exe").exists():
+                made.uninstall(folder)
+    finally:
+        for folder in (r"C:\Program Files\Ravinelle", r"C:\Jeux"):
+            shutil.rmtree(wine.unix_path(folder), ignore_errors=True)
+        wine.unix_path(INSTALL_FOLDERS["shortcuts"] + r"\Ravinelle.lnk").unlink(missing_ok=True)
+        wine.run("reg", "delete", UNINSTALL_KEY, "/f")
 
 
 def shortcut_working_folder(link):

@@ -4,8 +4,7 @@ const std::vector<std::string>& HelpLines()
 {
     static const std::vector<std::string> lines {
         "Les commandes Logo suivantes",
-        "sont actuellement support\xE9"
-        "es :",
+        "sont actuellement support\351es :",  // \351: é
         "",
         "        AV         RE",
         "        DR         GA",

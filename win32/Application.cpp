@@ -40,8 +40,8 @@ void Application::Initialize(HINSTANCE instance)
     CreateMutexW(nullptr, FALSE, RAVINELLE_RUNNING_MUTEX);
     // The icon's image for each of the system's two icon sizes, chosen from its five sizes.
     const auto load = [instance](int size) {
-        return static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, size, size,
-                                             LR_DEFAULTCOLOR | LR_SHARED));
+        return static_cast<HICON>(
+            LoadImageW(instance, L"MAINICON", IMAGE_ICON, size, size, LR_DEFAULTCOLOR | LR_SHARED));
     };
     icon_ = load(GetSystemMetrics(SM_CXICON));
     smallIcon_ = load(GetSystemMetrics(SM_CXSMICON));

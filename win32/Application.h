@@ -13,7 +13,7 @@ class Application {
 public:
     static void Initialize(HINSTANCE instance);  // computes the title, makes the hidden window
     static HINSTANCE Instance() { return instance_; }
-    static HWND Handle() { return handle_; }  // the hidden window; its text is the title
+    static HWND Handle() { return handle_; }         // the hidden window; its text is the title
     static HICON Icon() { return icon_; }            // MAINICON at the system's icon size
     static HICON SmallIcon() { return smallIcon_; }  // and at its small icon size
 

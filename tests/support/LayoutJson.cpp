@@ -2,6 +2,7 @@
 // are Python: {"Form1": {"caption", "client": [w, h], "place": [x, y], "controls": {name: {"rect":
 // [x, y, w, h], "caption"}}}, "Form2": ..., "help": [lines]}.
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "HelpText.h"
@@ -59,10 +60,11 @@ int main(int argc, char** argv)
     const auto& lines = HelpLines();
     for (std::size_t i = 0; i < lines.size(); ++i) json += (i ? ", " : "") + Quoted(lines[i]);
     json += "]}\n";
-    std::FILE* file = std::fopen(argv[1], "wb");
-    if (!file || std::fwrite(json.data(), 1, json.size(), file) != json.size()
-        || std::fclose(file) != 0) {
-        std::perror(argv[1]);
+    std::ofstream file(argv[1], std::ios::binary);
+    file << json;
+    file.close();
+    if (!file) {
+        std::fprintf(stderr, "layout_json: cannot write %s\n", argv[1]);
         return 1;
     }
     return 0;

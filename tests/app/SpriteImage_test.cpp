@@ -25,7 +25,8 @@ std::vector<char> Bmp24(std::int32_t width, std::int32_t height, const std::stri
 {
     std::vector<char> out = {'B', 'M'};
     auto put = [&out](std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
+        for (int i = 0; i < bytes; ++i)  // little-endian, zeros past the value's four bytes
+            out.push_back(i < 4 ? static_cast<char>(value >> (8 * i)) : '\0');
     };
     put(0, 12);
     put(40, 4);

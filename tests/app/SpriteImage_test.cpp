@@ -110,6 +110,11 @@ private slots:
         lowered.rlim_cur = DataSize() + (std::uint64_t {64} << 20);
         QVERIFY(lowered.rlim_cur < saved.rlim_cur);
         QVERIFY(setrlimit(RLIMIT_DATA, &lowered) == 0);
+        rlimit now {};
+        if (getrlimit(RLIMIT_DATA, &now) != 0 || now.rlim_cur != lowered.rlim_cur) {
+            QVERIFY(setrlimit(RLIMIT_DATA, &saved) == 0);
+            QSKIP("the limit is not applied here (qemu-user keeps memory limits to itself)");
+        }
         const QString big = Outcome(8192, 8192);
         const QString small = Outcome(1024, 1024);
         QVERIFY(setrlimit(RLIMIT_DATA, &saved) == 0);

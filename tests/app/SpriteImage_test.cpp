@@ -25,7 +25,8 @@ std::vector<char> Bmp24(std::int32_t width, std::int32_t height, const std::stri
 {
     std::vector<char> out = {'B', 'M'};
     auto put = [&out](std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
+        for (int i = 0; i < bytes; ++i)  // little-endian, zeros past the value's four bytes
+            out.push_back(i < 4 ? static_cast<char>(value >> (8 * i)) : '\0');
     };
     put(0, 12);
     put(40, 4);
@@ -109,6 +110,11 @@ private slots:
         lowered.rlim_cur = DataSize() + (std::uint64_t {64} << 20);
         QVERIFY(lowered.rlim_cur < saved.rlim_cur);
         QVERIFY(setrlimit(RLIMIT_DATA, &lowered) == 0);
+        rlimit now {};
+        if (getrlimit(RLIMIT_DATA, &now) != 0 || now.rlim_cur != lowered.rlim_cur) {
+            QVERIFY(setrlimit(RLIMIT_DATA, &saved) == 0);
+            QSKIP("the limit is not applied here (qemu-user keeps memory limits to itself)");
+        }
         const QString big = Outcome(8192, 8192);
         const QString small = Outcome(1024, 1024);
         QVERIFY(setrlimit(RLIMIT_DATA, &saved) == 0);

@@ -109,6 +109,24 @@ def test_long_pasted_line_runs_whole(xvfb, main_window, length):
     assert main_window.program.wait(20) == 0
 
 
+def test_error_box_fits_the_screen(xvfb, main_window, program_path):
+    # A line of 100,000 characters quoted in the box's text: the box lies wholly on the screen,
+    # so its caption and its OK with it; Enter (OK) closes it.
+    title = executable_title(program_path)
+    with clipboard(xvfb.display, "AV " + "x" * 100000):
+        key(xvfb.display, "ctrl+v", "Return")
+        box = main_window.wait_window(title)
+    geometry = window_geometry(xvfb.display, box)
+    width, height = xvfb.size
+    assert geometry.x >= 0 and geometry.y >= 0, f"the box at {geometry}"
+    assert geometry.x + geometry.width <= width and geometry.y + geometry.height <= height, (
+        f"the box at {geometry} on a screen of {width} x {height}"
+    )
+    focus_window(xvfb.display, box)
+    key(xvfb.display, "Return")
+    main_window.wait_closed(title)
+
+
 @pytest.fixture(scope="module")
 def pen_up_then_down(xvfb, program_path, assets_dir, tmp_path_factory):
     """The client area after LC, AV 50, BC, AV 50 from the start."""

@@ -2,10 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <new>
-#include <typeinfo>
 
-#include <cxxabi.h>
 #include <dlfcn.h>
 
 #include <QIcon>
@@ -14,32 +11,11 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "Failure.h"
 #include "FailureText.h"
 #include "Pictures.h"
 #include "Windows1252.h"
 
 namespace {
-
-std::string Demangled(const char* name)
-{
-    int status = 0;
-    char* readable = abi::__cxa_demangle(name, nullptr, nullptr, &status);
-    std::string result = status == 0 && readable ? readable : name;
-    std::free(readable);
-    return result;
-}
-
-std::string KindOf(const std::exception* failure)
-{
-    if (!failure) {
-        const std::type_info* type = abi::__cxa_current_exception_type();
-        return type ? Demangled(type->name()) : "Exception";
-    }
-    if (const auto* e = dynamic_cast<const Exception*>(failure)) return e->Kind();
-    if (dynamic_cast<const std::bad_alloc*>(failure)) return "EOutOfMemory";
-    return Demangled(typeid(*failure).name());
-}
 
 // A modal box with the error icon and the single button OK; its text is shown as it is, never
 // taken for rich text (a message may quote any line the user typed, tags and entities included).
@@ -129,7 +105,7 @@ int Application::ReportFatalFailure(const std::exception* failure)
     if (dladdr(caller, &info) != 0 && info.dli_fbase)
         address -= reinterpret_cast<std::uintptr_t>(info.dli_fbase);
 
-    const std::string text = FatalFailureText(KindOf(failure), ExecutableName(), address,
+    const std::string text = FatalFailureText(FailureKind(failure), ExecutableName(), address,
                                               failure ? FailureMessage(*failure) : std::string());
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
         ShowErrorBox(QStringLiteral("Application Error"), FromWindows1252(text));

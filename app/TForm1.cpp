@@ -6,6 +6,7 @@
 #include "CommandEdit.h"
 #include "CommandLineAdapter.h"
 #include "Fonts.h"
+#include "FormLayout.h"
 #include "Interpreter.h"
 #include "Label.h"
 #include "LabelAdapter.h"
@@ -23,9 +24,10 @@ TForm1::TForm1()
                            | Qt::WindowCloseButtonHint)
 {
     AccessibleRoles::Install();
-    setWindowTitle(QStringLiteral("Ravinelle"));
-    setFixedSize(688, 470);
-    move(216, 238);  // the outer frame's corner
+    namespace L = Form1Layout;
+    setWindowTitle(FromWindows1252(L::kForm.caption));
+    setFixedSize(L::kForm.clientWidth, L::kForm.clientHeight);
+    move(L::kForm.left, L::kForm.top);  // the outer frame's corner
     setFont(WindowFont());
     // The window face is the desktop's button face colour.
     QPalette face = palette();
@@ -36,25 +38,26 @@ TForm1::TForm1()
     // Created in this order, which is also the stacking order: P lowest, then the labels, the
     // sprite over them, and the edit box and the buttons over the sprite.
     P = new RasterView(this);
-    P->setGeometry(8, 8, 665, 361);
-    LabelCap = new Label(QStringLiteral("Cap: 0"), SystemFont(), this);
-    LabelCap->move(24, 385);
-    LabelX = new Label(QStringLiteral("X: 0"), SystemFont(), this);
-    LabelX->move(112, 386);
-    LabelY = new Label(QStringLiteral("Y: 0"), SystemFont(), this);
-    LabelY->move(192, 387);
-    LabelCrayon = new Label(QStringLiteral("Crayon baissé"), FixedsysFont(), this);
-    LabelCrayon->move(24, 416);
+    P->setGeometry(Geometry(L::kP.rect));
+    const auto label = [this](const ControlLayout& layout, const QFont& font) {
+        auto* made = new Label(Caption(layout), font, this);
+        made->move(layout.rect.left, layout.rect.top);  // sized to its caption
+        return made;
+    };
+    LabelCap = label(L::kLabelCap, SystemFont());
+    LabelX = label(L::kLabelX, SystemFont());
+    LabelY = label(L::kLabelY, SystemFont());
+    LabelCrayon = label(L::kLabelCrayon, FixedsysFont());
     T1 = new SpriteView(this);
-    BitBtn1 = new BitBtn(BitBtn::bkClose, QStringLiteral("&Fermer"), this);
-    BitBtn1->setGeometry(312, 432, 90, 25);
+    BitBtn1 = new BitBtn(BitBtn::bkClose, Caption(L::kBitBtn1), this);
+    BitBtn1->setGeometry(Geometry(L::kBitBtn1.rect));
     Edit1 = new CommandEdit(this);
-    Edit1->setGeometry(304, 384, 281, 23);
+    Edit1->setGeometry(Geometry(L::kEdit1.rect));
     Edit1->setFont(FixedsysFont());
-    ButtonExec = new PushButton(QStringLiteral("Exécuter"), this);
-    ButtonExec->setGeometry(600, 384, 75, 25);
-    BitBtn2 = new BitBtn(BitBtn::bkHelp, QStringLiteral("&Aide"), this);
-    BitBtn2->setGeometry(600, 432, 75, 25);
+    ButtonExec = new PushButton(Caption(L::kButtonExec), this);
+    ButtonExec->setGeometry(Geometry(L::kButtonExec.rect));
+    BitBtn2 = new BitBtn(BitBtn::bkHelp, Caption(L::kBitBtn2), this);
+    BitBtn2->setGeometry(Geometry(L::kBitBtn2.rect));
 
     setTabOrder(Edit1, BitBtn1);
     setTabOrder(BitBtn1, ButtonExec);

@@ -8,21 +8,14 @@
 
 #include "BitBtn.h"
 #include "Fonts.h"
+#include "FormLayout.h"
+#include "HelpText.h"
 
 TForm2* Form2 = nullptr;
 
 namespace {
 
 constexpr int kCancel = 2;  // the result of every showing
-
-const QString kHelpText = QStringLiteral("Les commandes Logo suivantes\n"
-                                         "sont actuellement support\u00e9es :\n"
-                                         "\n"
-                                         "        AV         RE\n"
-                                         "        DR         GA\n"
-                                         "        BC         LC\n"
-                                         "        CT         MT\n"
-                                         "        ORIGINE    VG");
 
 // Makes the window the active one at once, as a deactivation and activation would, without waiting
 // for the window system: QWidget::activateWindow() only asks, and the answer comes later, after the
@@ -47,9 +40,10 @@ TForm2::TForm2(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWindow)
                    | Qt::WindowCloseButtonHint);
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_QuitOnClose, false);
-    setWindowTitle(QStringLiteral("Ravinelle - Aide"));
-    setFixedSize(266, 206);
-    move(340, 308);  // replaced by the centred place before the first showing
+    namespace L = Form2Layout;
+    setWindowTitle(FromWindows1252(L::kForm.caption));
+    setFixedSize(L::kForm.clientWidth, L::kForm.clientHeight);
+    move(L::kForm.left, L::kForm.top);  // replaced by the centred place before the first showing
     setFont(WindowFont());
     QPalette face = palette();  // the window face is the desktop's button face colour
     face.setColor(QPalette::Window, face.color(QPalette::Button));
@@ -57,9 +51,9 @@ TForm2::TForm2(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWindow)
     setAutoFillBackground(true);
 
     Memo1 = new QPlainTextEdit(this);
-    Memo1->setGeometry(8, 8, 249, 145);
+    Memo1->setGeometry(Geometry(L::kMemo1.rect));
     Memo1->setFont(FixedsysFont());  // 8 pixels a character: the longest line fits unwrapped
-    Memo1->setPlainText(kHelpText);
+    Memo1->setPlainText(FromWindows1252(HelpText("\n")));
     Memo1->setReadOnly(true);
     // Read-only still lets the caret move and text be selected from the keyboard.
     Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -71,8 +65,8 @@ TForm2::TForm2(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWindow)
     Memo1->setUndoRedoEnabled(false);
     Memo1->setAccessibleName(QStringLiteral("Aide : liste des commandes"));
 
-    BitBtn1 = new BitBtn(BitBtn::bkClose, QStringLiteral("&Fermer"), this);
-    BitBtn1->setGeometry(96, 168, 75, 25);
+    BitBtn1 = new BitBtn(BitBtn::bkClose, Caption(L::kBitBtn1), this);
+    BitBtn1->setGeometry(Geometry(L::kBitBtn1.rect));
 
     setTabOrder(BitBtn1, Memo1);
 }

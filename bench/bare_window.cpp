@@ -5,15 +5,19 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include "Layout.h"
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("Bare Qt window"));
-    window.setFixedSize(688, 470);
-    window.move(216, 238);
+    const FormLayout& form = Form1Layout::kForm;
+    const LayoutRect& line = Form1Layout::kEdit1.rect;
+    window.setFixedSize(form.clientWidth, form.clientHeight);
+    window.move(form.left, form.top);
     auto* edit = new QLineEdit(&window);
-    edit->setGeometry(304, 384, 281, 23);
+    edit->setGeometry(line.left, line.top, line.width, line.height);
     edit->setFocus();
     window.show();
     return QApplication::exec();

@@ -1,9 +1,48 @@
 #include "FailureText.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <new>
+#include <typeinfo>
+
+#if __has_include(<cxxabi.h>)
+#include <cxxabi.h>
+#define RAVINELLE_ITANIUM_ABI 1
+#endif
 
 #include "Failure.h"
+
+namespace {
+
+// The type's name as its source spells it; the compilers without <cxxabi.h> give that already.
+std::string ReadableName(const std::type_info& type)
+{
+#ifdef RAVINELLE_ITANIUM_ABI
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string result = status == 0 && readable ? readable : type.name();
+    std::free(readable);
+    return result;
+#else
+    return type.name();
+#endif
+}
+
+}  // namespace
+
+std::string FailureKind(const std::exception* failure)
+{
+    if (!failure) {
+#ifdef RAVINELLE_ITANIUM_ABI
+        if (const std::type_info* type = abi::__cxa_current_exception_type())
+            return ReadableName(*type);
+#endif
+        return "Exception";
+    }
+    if (const auto* e = dynamic_cast<const Exception*>(failure)) return e->Kind();
+    if (dynamic_cast<const std::bad_alloc*>(failure)) return "EOutOfMemory";
+    return ReadableName(typeid(*failure));
+}
 
 std::string FailureMessage(const std::exception& failure)
 {

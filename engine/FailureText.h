@@ -9,6 +9,12 @@
 // The message of a failure: the program's own, "Out of memory" for an allocation, else what().
 std::string FailureMessage(const std::exception& failure);
 
+// The kind of a failure as the last-resort report names it: the program's own kind, EOutOfMemory
+// for an allocation, else the type's readable name (std::runtime_error). Given null inside a
+// handler of something that is not a std::exception, the thrown type's name (int); "Exception"
+// when no type can be had.
+std::string FailureKind(const std::exception* failure);
+
 // The error box text: the message, and "." when its last byte lies above "." (46).
 std::string FailureText(const std::string& message);
 

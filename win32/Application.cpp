@@ -1,7 +1,6 @@
 #include "Application.h"
 
 #include <cstdio>
-#include <new>
 #include <vector>
 
 #include "Failure.h"
@@ -11,14 +10,6 @@
 #include "Windows1252.h"
 
 namespace {
-
-std::string KindOf(const std::exception* failure)
-{
-    if (!failure) return "Exception";
-    if (const auto* e = dynamic_cast<const Exception*>(failure)) return e->Kind();
-    if (dynamic_cast<const std::bad_alloc*>(failure)) return "EOutOfMemory";
-    return "Exception";
-}
 
 std::wstring ExecutablePath()
 {
@@ -185,7 +176,7 @@ int Application::ReportFatalFailure(const std::exception* failure) noexcept
         const auto base = reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr));
         const std::string module = Windows1252FromWide(FileNameOf(ExecutablePath()));
         const std::string text =
-            FatalFailureText(KindOf(failure), module, caller - base,
+            FatalFailureText(FailureKind(failure), module, caller - base,
                              failure ? FailureMessage(*failure) : std::string());
         MessageBoxW(nullptr, WideFromWindows1252(text).c_str(), L"Application Error",
                     MB_OK | MB_ICONERROR | MB_TASKMODAL);

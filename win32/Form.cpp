@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "Failure.h"
 #include "Fonts.h"
+#include "Windows1252.h"
 
 Form::~Form()
 {
@@ -13,8 +14,7 @@ Form::~Form()
     if (windowFont_) DeleteObject(windowFont_);
 }
 
-void Form::CreateFormWindow(const wchar_t* className, const wchar_t* caption, int clientWidth,
-                            int clientHeight, int left, int top)
+void Form::CreateFormWindow(const wchar_t* className, const FormLayout& layout)
 {
     windowFont_ = MakeFont(L"MS Sans Serif", -11, FW_NORMAL, DEFAULT_CHARSET);
 
@@ -31,20 +31,24 @@ void Form::CreateFormWindow(const wchar_t* className, const wchar_t* caption, in
     // The fixed dialog frame: caption and close box, no icon, no resizing.
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-    RECT outer {0, 0, clientWidth, clientHeight};
+    RECT outer {0, 0, layout.clientWidth, layout.clientHeight};
     AdjustWindowRectEx(&outer, style, FALSE, exStyle);
-    hwnd_ = CreateWindowExW(exStyle, className, caption, style, left, top, outer.right - outer.left,
-                            outer.bottom - outer.top, Application::Handle(), nullptr,
-                            Application::Instance(), this);
+    hwnd_ =
+        CreateWindowExW(exStyle, className, WideFromWindows1252(layout.caption).c_str(), style,
+                        layout.left, layout.top, outer.right - outer.left, outer.bottom - outer.top,
+                        Application::Handle(), nullptr, Application::Instance(), this);
     if (!hwnd_) throw EOutOfResources("Out of system resources");
 }
 
-HWND Form::CreateControl(const wchar_t* className, const wchar_t* text, DWORD style, DWORD exStyle,
-                         int left, int top, int width, int height, int id, HFONT font)
+HWND Form::CreateControl(const wchar_t* className, const ControlLayout& layout, DWORD style,
+                         DWORD exStyle, int id, HFONT font, const wchar_t* text)
 {
-    HWND control = CreateWindowExW(
-        exStyle, className, text, WS_CHILD | WS_VISIBLE | style, left, top, width, height, hwnd_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Application::Instance(), nullptr);
+    const std::wstring caption = text ? std::wstring(text) : WideFromWindows1252(layout.caption);
+    const LayoutRect& r = layout.rect;
+    HWND control = CreateWindowExW(exStyle, className, caption.c_str(),
+                                   WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.width, r.height,
+                                   hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                   Application::Instance(), nullptr);
     if (!control) throw EOutOfResources("Out of system resources");
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (std::wstring(className) == L"BUTTON") buttons_.push_back(control);

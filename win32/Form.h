@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "Layout.h"
+
 // What both windows share: a fixed dialog frame (caption and close box only) owned by the
 // application's hidden window, the dialog keys that the system's dialog manager gives a dialog
 // box but not a plain window, and the focus kept across deactivation.
@@ -20,10 +22,9 @@ public:
     bool PreTranslate(const MSG& msg);
 
 protected:
-    // Registers the class (once) and makes the hidden window with the given client size and
-    // outer top-left corner; WM_CREATE reaches OnCreate.
-    void CreateFormWindow(const wchar_t* className, const wchar_t* caption, int clientWidth,
-                          int clientHeight, int left, int top);
+    // Registers the class (once) and makes the hidden window with the layout's caption, client
+    // size and outer top-left corner; WM_CREATE reaches OnCreate.
+    void CreateFormWindow(const wchar_t* className, const FormLayout& layout);
     HFONT WindowFont() const { return windowFont_; }
 
     virtual void OnCreate() = 0;  // builds the children
@@ -33,10 +34,10 @@ protected:
     virtual bool OnDrawItem(const DRAWITEMSTRUCT&) { return false; }
     virtual LRESULT OnMessage(UINT message, WPARAM w, LPARAM l);
 
-    // A child control, placed at its client-area rectangle; buttons are remembered for their
-    // mnemonics.
-    HWND CreateControl(const wchar_t* className, const wchar_t* text, DWORD style, DWORD exStyle,
-                       int left, int top, int width, int height, int id, HFONT font);
+    // A child control, placed at the layout's client-area rectangle with the layout's caption, or
+    // with text when given; buttons are remembered for their mnemonics.
+    HWND CreateControl(const wchar_t* className, const ControlLayout& layout, DWORD style,
+                       DWORD exStyle, int id, HFONT font, const wchar_t* text = nullptr);
 
     HWND focus_ = nullptr;  // the control that gets the focus when the window is activated
 

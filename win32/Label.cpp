@@ -2,8 +2,9 @@
 
 #include "Windows1252.h"
 
-Label::Label(HWND owner, int left, int top, HFONT font, const std::string& caption)
-    : owner_(owner), left_(left), top_(top), font_(font), caption_(WideFromWindows1252(caption))
+Label::Label(HWND owner, const ControlLayout& layout, HFONT font)
+    : owner_(owner), left_(layout.rect.left), top_(layout.rect.top), font_(font),
+      caption_(WideFromWindows1252(layout.caption))
 {
     Measure();
 }

@@ -4,13 +4,14 @@
 
 #include <windows.h>
 
+#include "Layout.h"
 #include "Targets.h"
 
 // A label painted by its window: it sizes itself to its text, keeping its left edge, and fills
 // its own rectangle with the window face before drawing the text. It takes no focus.
 class Label : public LabelTarget {
 public:
-    Label(HWND owner, int left, int top, HFONT font, const std::string& caption);
+    Label(HWND owner, const ControlLayout& layout, HFONT font);  // at the layout's corner
 
     void SetCaption(const std::string& caption) override;  // Windows-1252
     void Paint(HDC dc) const;

@@ -6,6 +6,7 @@
 #include "BitBtn.h"
 #include "Fonts.h"
 #include "Interpreter.h"
+#include "Layout.h"
 #include "TForm2.h"
 #include "Turtle.h"
 
@@ -24,7 +25,7 @@ TForm1::TForm1()
     fixedsysFont_ = MakeFont(L"Fixedsys", -12, FW_NORMAL, ANSI_CHARSET, kFixedPitch);
     closeStrip_ = LoadButtonStrip(L"BBCLOSE");
     helpStrip_ = LoadButtonStrip(L"BBHELP");
-    CreateFormWindow(L"TForm1", L"Ravinelle", 688, 470, 216, 238);
+    CreateFormWindow(L"TForm1", Form1Layout::kForm);
 }
 
 TForm1::~TForm1()
@@ -38,27 +39,29 @@ TForm1::~TForm1()
 
 void TForm1::OnCreate()
 {
+    namespace L = Form1Layout;
     const HWND hwnd = Handle();
-    LabelCap = std::make_unique<Label>(hwnd, 24, 385, systemFont11_, "Cap: 0");
-    LabelX = std::make_unique<Label>(hwnd, 112, 386, systemFont13_, "X: 0");
-    LabelY = std::make_unique<Label>(hwnd, 192, 387, systemFont13_, "Y: 0");
-    LabelCrayon = std::make_unique<Label>(hwnd, 24, 416, fixedsysFont_, "Crayon baiss\xE9");
+    LabelCap = std::make_unique<Label>(hwnd, L::kLabelCap, systemFont11_);
+    LabelX = std::make_unique<Label>(hwnd, L::kLabelX, systemFont13_);
+    LabelY = std::make_unique<Label>(hwnd, L::kLabelY, systemFont13_);
+    LabelCrayon = std::make_unique<Label>(hwnd, L::kLabelCrayon, fixedsysFont_);
 
     // The child windows' order is the tab order: Edit1, "&Fermer", "Exécuter", "&Aide".
-    Edit1 = CreateControl(L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 304, 384,
-                          281, 23, kEdit1, fixedsysFont_);
-    BitBtn1 = CreateControl(L"BUTTON", L"&Fermer", WS_TABSTOP | BS_OWNERDRAW, 0, 312, 432, 90, 25,
-                            kBitBtn1, WindowFont());
-    ButtonExec = CreateControl(L"BUTTON", L"Ex\u00E9cuter", WS_TABSTOP | BS_PUSHBUTTON, 0, 600, 384,
-                               75, 25, kButtonExec, WindowFont());
-    BitBtn2 = CreateControl(L"BUTTON", L"&Aide", WS_TABSTOP | BS_OWNERDRAW, 0, 600, 432, 75, 25,
-                            kBitBtn2, WindowFont());
+    Edit1 = CreateControl(L"EDIT", L::kEdit1, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, kEdit1,
+                          fixedsysFont_);
+    BitBtn1 =
+        CreateControl(L"BUTTON", L::kBitBtn1, WS_TABSTOP | BS_OWNERDRAW, 0, kBitBtn1, WindowFont());
+    ButtonExec = CreateControl(L"BUTTON", L::kButtonExec, WS_TABSTOP | BS_PUSHBUTTON, 0,
+                               kButtonExec, WindowFont());
+    BitBtn2 =
+        CreateControl(L"BUTTON", L::kBitBtn2, WS_TABSTOP | BS_OWNERDRAW, 0, kBitBtn2, WindowFont());
     SetWindowSubclass(Edit1, Edit1Proc, 1, reinterpret_cast<DWORD_PTR>(this));
     commandLine_ = std::make_unique<CommandLine>(Edit1);
     focus_ = Edit1;  // the caret is in the command line when the window first shows
 
     P.repaintRequested = [this] {
-        RECT area {kPOrigin.x, kPOrigin.y, kPOrigin.x + P.Width(), kPOrigin.y + P.Height()};
+        const LayoutRect& p = Form1Layout::kP.rect;
+        RECT area {p.left, p.top, p.left + P.Width(), p.top + P.Height()};
         InvalidateRect(Handle(), &area, FALSE);
     };
     T1.changed = [this] { InvalidateRect(Handle(), nullptr, FALSE); };
@@ -187,8 +190,9 @@ bool TForm1::OnPaint(HDC dc)
     BITMAPINFO raster = info;
     raster.bmiHeader.biWidth = image.width;
     raster.bmiHeader.biHeight = -image.height;
-    SetDIBitsToDevice(memory, kPOrigin.x, kPOrigin.y, image.width, image.height, 0, 0, 0,
-                      image.height, image.pixels.data(), &raster, DIB_RGB_COLORS);
+    SetDIBitsToDevice(memory, Form1Layout::kP.rect.left, Form1Layout::kP.rect.top, image.width,
+                      image.height, 0, 0, 0, image.height, image.pixels.data(), &raster,
+                      DIB_RGB_COLORS);
 
     for (const Label* label : {LabelCap.get(), LabelX.get(), LabelY.get(), LabelCrayon.get()})
         label->Paint(memory);

@@ -7,6 +7,7 @@
 #include "CommandLine.h"
 #include "Form.h"
 #include "Label.h"
+#include "Layout.h"
 #include "Raster.h"
 #include "SpriteModel.h"
 #include "Win32PictureLimits.h"
@@ -18,10 +19,10 @@ public:
     TForm1();  // made hidden; FormCreate has run
     ~TForm1() override;
 
-    HWND BitBtn1 = nullptr;     // "&Fermer"
-    Raster P {665, 361};        // the drawing area's raster, shown one to one at (8, 8)
-    HWND Edit1 = nullptr;       // the command line
-    HWND ButtonExec = nullptr;  // "Exécuter"
+    HWND BitBtn1 = nullptr;                                              // "&Fermer"
+    Raster P {Form1Layout::kP.rect.width, Form1Layout::kP.rect.height};  // shown one to one
+    HWND Edit1 = nullptr;                                                // the command line
+    HWND ButtonExec = nullptr;                                           // "Exécuter"
     std::unique_ptr<Label> LabelCap, LabelX, LabelY, LabelCrayon;
     SpriteModel T1 {&Win32PictureLimits::Instance()};  // the turtle sprite
     HWND BitBtn2 = nullptr;  // "&Aide"
@@ -31,8 +32,6 @@ public:
     void FormCreate(HWND sender);
     void Edit1KeyPress(HWND sender, char& key);
     void BitBtn2Click(HWND sender);
-
-    static constexpr POINT kPOrigin {8, 8};  // P's place in the client area
 
 protected:
     void OnCreate() override;

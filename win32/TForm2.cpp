@@ -8,6 +8,8 @@
 #include "Application.h"
 #include "BitBtn.h"
 #include "Fonts.h"
+#include "HelpText.h"
+#include "Layout.h"
 #include "TForm1.h"
 #include "Windows1252.h"
 
@@ -19,24 +21,13 @@ enum ControlId { kBitBtn1 = 1, kMemo1 };
 
 constexpr int kCancel = IDCANCEL;  // the result of every closing
 
-// The eight lines, the command names in two columns for a fixed-pitch font.
-constexpr const char* kHelpText = "Les commandes Logo suivantes\r\n"
-                                  "sont actuellement support\xE9"
-                                  "es :\r\n"
-                                  "\r\n"
-                                  "        AV         RE\r\n"
-                                  "        DR         GA\r\n"
-                                  "        BC         LC\r\n"
-                                  "        CT         MT\r\n"
-                                  "        ORIGINE    VG";
-
 }  // namespace
 
 TForm2::TForm2()
 {
     fixedsysFont_ = MakeFont(L"Fixedsys", -11, FW_NORMAL, ANSI_CHARSET, kFixedPitch);
     closeStrip_ = LoadButtonStrip(L"BBCLOSE");
-    CreateFormWindow(L"TForm2", L"Ravinelle - Aide", 266, 206, 340, 308);
+    CreateFormWindow(L"TForm2", Form2Layout::kForm);
 }
 
 TForm2::~TForm2()
@@ -49,11 +40,11 @@ TForm2::~TForm2()
 void TForm2::OnCreate()
 {
     // The child windows' order is the tab order: "&Fermer" first, then the memo.
-    BitBtn1 = CreateControl(L"BUTTON", L"&Fermer", WS_TABSTOP | BS_OWNERDRAW, 0, 96, 168, 75, 25,
+    BitBtn1 = CreateControl(L"BUTTON", Form2Layout::kBitBtn1, WS_TABSTOP | BS_OWNERDRAW, 0,
                             kBitBtn1, WindowFont());
-    Memo1 = CreateControl(L"EDIT", WideFromWindows1252(kHelpText).c_str(),
-                          WS_TABSTOP | ES_MULTILINE | ES_READONLY, WS_EX_CLIENTEDGE, 8, 8, 249, 145,
-                          kMemo1, fixedsysFont_);
+    Memo1 = CreateControl(L"EDIT", Form2Layout::kMemo1, WS_TABSTOP | ES_MULTILINE | ES_READONLY,
+                          WS_EX_CLIENTEDGE, kMemo1, fixedsysFont_,
+                          WideFromWindows1252(HelpText("\r\n")).c_str());
     SetWindowSubclass(Memo1, Memo1Proc, 1, 0);
     focus_ = BitBtn1;
 }

@@ -10,6 +10,7 @@
 #include "Application.h"
 #include "BitBtn.h"
 #include "CommandEdit.h"
+#include "FormLayout.h"
 #include "Label.h"
 #include "MainWindowFixture.h"
 #include "PushButton.h"
@@ -134,12 +135,17 @@ private slots:
     void theWholeWindowScales()
     {
         QCOMPARE(form->devicePixelRatioF(), scale);
-        QCOMPARE(form->size(), QSize(688, 470));  // logical pixels, as at scale 1
-        QCOMPARE(form->P->geometry(), QRect(8, 8, 665, 361));
-        QCOMPARE(form->P->Canvas().Width(), 665);
-        QCOMPARE(form->P->Canvas().Height(), 361);
-        QCOMPARE(Grab(form).size(), QSize(qRound(688 * scale), qRound(470 * scale)));
-        QCOMPARE(help->size(), QSize(266, 206));
+        const FormLayout& main = Form1Layout::kForm;
+        const LayoutRect& p = Form1Layout::kP.rect;
+        // logical pixels, as at scale 1
+        QCOMPARE(form->size(), QSize(main.clientWidth, main.clientHeight));
+        QCOMPARE(form->P->geometry(), Geometry(p));
+        QCOMPARE(form->P->Canvas().Width(), p.width);
+        QCOMPARE(form->P->Canvas().Height(), p.height);
+        QCOMPARE(Grab(form).size(),
+                 QSize(qRound(main.clientWidth * scale), qRound(main.clientHeight * scale)));
+        QCOMPARE(help->size(),
+                 QSize(Form2Layout::kForm.clientWidth, Form2Layout::kForm.clientHeight));
     }
 
     // "AV 100" draws column 332 of the raster, window column 340, from row 180 up to 81; the

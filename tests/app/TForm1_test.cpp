@@ -11,6 +11,7 @@
 #include "BitBtn.h"
 #include "BmpReader.h"
 #include "CommandEdit.h"
+#include "FormLayout.h"
 #include "Label.h"
 #include "MainWindowFixture.h"
 #include "MessageBoxWatcher.h"
@@ -101,11 +102,13 @@ private slots:
 
     void windowIsFixedWithCloseBoxOnly()
     {
+        const FormLayout& layout = Form1Layout::kForm;
+        const QSize client(layout.clientWidth, layout.clientHeight);
         QCOMPARE(form->windowTitle(), QStringLiteral("Ravinelle"));
-        QCOMPARE(form->size(), QSize(688, 470));
-        QCOMPARE(form->minimumSize(), QSize(688, 470));
-        QCOMPARE(form->maximumSize(), QSize(688, 470));
-        QCOMPARE(form->pos(), QPoint(216, 238));
+        QCOMPARE(form->size(), client);
+        QCOMPARE(form->minimumSize(), client);
+        QCOMPARE(form->maximumSize(), client);
+        QCOMPARE(form->pos(), QPoint(layout.left, layout.top));
         const Qt::WindowFlags flags = form->windowFlags();
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(flags & Qt::CustomizeWindowHint);
@@ -122,27 +125,29 @@ private slots:
 
     void controlsStandWhereTheLayoutPutsThem()
     {
+        namespace L = Form1Layout;
         struct Row {
-            const char* name;
             QWidget* control;
-            QRect geometry;
-            QString caption;
+            const ControlLayout& layout;
         };
         const std::vector<Row> rows = {
-            {"P", form->P, {8, 8, 665, 361}, {}},
-            {"T1", form->T1, {332, 180, 27, 27}, {}},
-            {"BitBtn1", form->BitBtn1, {312, 432, 90, 25}, QStringLiteral("&Fermer")},
-            {"Edit1", form->Edit1, {304, 384, 281, 23}, {}},
-            {"ButtonExec", form->ButtonExec, {600, 384, 75, 25}, QStringLiteral("Exécuter")},
-            {"BitBtn2", form->BitBtn2, {600, 432, 75, 25}, QStringLiteral("&Aide")},
+            {form->P, L::kP},
+            {form->BitBtn1, L::kBitBtn1},
+            {form->Edit1, L::kEdit1},
+            {form->ButtonExec, L::kButtonExec},
+            {form->BitBtn2, L::kBitBtn2},
         };
         for (const Row& row : rows) {
-            QVERIFY2(row.control->parentWidget() == form, row.name);
-            QVERIFY2(row.control->isVisible(), row.name);
-            QCOMPARE(row.control->geometry(), row.geometry);
+            QVERIFY2(row.control->parentWidget() == form, row.layout.name);
+            QVERIFY2(row.control->isVisible(), row.layout.name);
+            QCOMPARE(row.control->geometry(), Geometry(row.layout.rect));
             if (auto* button = qobject_cast<QAbstractButton*>(row.control))
-                QCOMPARE(button->text(), row.caption);
+                QCOMPARE(button->text(), Caption(row.layout));
         }
+        QCOMPARE(form->ButtonExec->text(), QStringLiteral("Exécuter"));  // the accent as typed
+        // FormCreate has moved the sprite to the drawing area's centre.
+        QCOMPARE(form->T1->parentWidget(), form);
+        QCOMPARE(form->T1->geometry(), QRect(332, 180, 27, 27));
         QCOMPARE(form->Edit1->text(), QString());
         QCOMPARE(QFontMetrics(form->Edit1->font()).height(), 15);
         QVERIFY(QFontInfo(form->Edit1->font()).fixedPitch());
@@ -162,23 +167,25 @@ private slots:
 
     void labelsAreSizedToTheirTextInTheirFonts()
     {
+        namespace L = Form1Layout;
         struct Row {
             Label* label;
-            QPoint topLeft;
-            int height;
-            QString caption;
+            const ControlLayout& layout;
         };
         const std::vector<Row> rows = {
-            {form->LabelCap, {24, 385}, 16, QStringLiteral("Cap: 0")},
-            {form->LabelX, {112, 386}, 16, QStringLiteral("X: 0")},
-            {form->LabelY, {192, 387}, 16, QStringLiteral("Y: 0")},
-            {form->LabelCrayon, {24, 416}, 15, QStringLiteral("Crayon baissé")},
+            {form->LabelCap, L::kLabelCap},
+            {form->LabelX, L::kLabelX},
+            {form->LabelY, L::kLabelY},
+            {form->LabelCrayon, L::kLabelCrayon},
         };
         for (const Row& row : rows) {
-            QCOMPARE(row.label->Caption(), row.caption);
-            QCOMPARE(row.label->geometry().topLeft(), row.topLeft);
-            QCOMPARE(row.label->height(), row.height);
-            QCOMPARE(row.label->width(), row.label->fontMetrics().horizontalAdvance(row.caption));
+            const QString caption = Caption(row.layout);
+            QCOMPARE(row.label->Caption(), caption);
+            // The layout's width is that of the caption in the Windows font; here it is the
+            // caption's in the font that stands for it.
+            QCOMPARE(row.label->geometry().topLeft(), Geometry(row.layout.rect).topLeft());
+            QCOMPARE(row.label->height(), row.layout.rect.height);
+            QCOMPARE(row.label->width(), row.label->fontMetrics().horizontalAdvance(caption));
             QCOMPARE(row.label->focusPolicy(), Qt::NoFocus);
         }
         QVERIFY(form->LabelCap->font().bold());

@@ -10,20 +10,18 @@
 #include <memory>
 
 #include "BitBtn.h"
+#include "FormLayout.h"
+#include "HelpText.h"
 #include "TForm2.h"
 
 namespace {
 
-const QStringList kLines {
-    QStringLiteral("Les commandes Logo suivantes"),
-    QStringLiteral("sont actuellement support\u00e9es :"),
-    QString(),
-    QStringLiteral("        AV         RE"),
-    QStringLiteral("        DR         GA"),
-    QStringLiteral("        BC         LC"),
-    QStringLiteral("        CT         MT"),
-    QStringLiteral("        ORIGINE    VG"),
-};
+QStringList HelpLinesShown()
+{
+    QStringList lines;
+    for (const std::string& line : HelpLines()) lines.append(FromWindows1252(line));
+    return lines;
+}
 
 // A stand-in for the main window, at a known place, with the focus on a line edit that is not
 // the first control of its tab chain.
@@ -33,10 +31,10 @@ struct Fixture {
     QLineEdit* edit = new QLineEdit(&main);
     std::unique_ptr<TForm2> help;
 
-    explicit Fixture(QPoint mainCorner = QPoint(216, 238))
+    explicit Fixture(QPoint mainCorner = QPoint(Form1Layout::kForm.left, Form1Layout::kForm.top))
     {
         main.setWindowTitle(QStringLiteral("Ravinelle"));
-        main.setFixedSize(688, 470);
+        main.setFixedSize(Form1Layout::kForm.clientWidth, Form1Layout::kForm.clientHeight);
         main.move(mainCorner);
         first->setGeometry(8, 350, 200, 21);
         edit->setGeometry(8, 380, 200, 21);
@@ -102,7 +100,7 @@ private slots:
 void TForm2Test::memoHoldsTheEightLines()
 {
     Fixture f;
-    QCOMPARE(f.help->Memo1->toPlainText().split(QLatin1Char('\n')), kLines);
+    QCOMPARE(f.help->Memo1->toPlainText().split(QLatin1Char('\n')), HelpLinesShown());
     QCOMPARE(f.help->Memo1->document()->blockCount(), 8);
 }
 
@@ -128,7 +126,7 @@ void TForm2Test::noLineWraps()
              qPrintable(QString::number(lastRow.bottom())));
     QCOMPARE(memo->cursorRect(QTextCursor(memo->document())).top(),
              int(memo->document()->documentMargin()));
-    const int longest = QFontMetrics(memo->font()).horizontalAdvance(kLines[1]);
+    const int longest = QFontMetrics(memo->font()).horizontalAdvance(HelpLinesShown()[1]);
     QVERIFY(longest + 2 * memo->document()->documentMargin() <= memo->viewport()->width());
     f.help->hide();
 }
@@ -138,9 +136,10 @@ void TForm2Test::windowSettings()
     Fixture f;
     TForm2& help = *f.help;
     QCOMPARE(help.windowTitle(), QStringLiteral("Ravinelle - Aide"));
-    QCOMPARE(help.size(), QSize(266, 206));
-    QCOMPARE(help.minimumSize(), QSize(266, 206));
-    QCOMPARE(help.maximumSize(), QSize(266, 206));
+    const QSize client(Form2Layout::kForm.clientWidth, Form2Layout::kForm.clientHeight);
+    QCOMPARE(help.size(), client);
+    QCOMPARE(help.minimumSize(), client);
+    QCOMPARE(help.maximumSize(), client);
     const Qt::WindowFlags flags = help.windowFlags();
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!(flags
@@ -149,14 +148,14 @@ void TForm2Test::windowSettings()
     QVERIFY(!help.parentWidget());  // owned by the application, not by the main window
     QVERIFY(!help.isVisible());
 
-    QCOMPARE(help.Memo1->geometry(), QRect(8, 8, 249, 145));
+    QCOMPARE(help.Memo1->geometry(), Geometry(Form2Layout::kMemo1.rect));
     QVERIFY(help.Memo1->isReadOnly());
     QVERIFY(help.Memo1->tabChangesFocus());
     QCOMPARE(help.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     QCOMPARE(help.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(help.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(help.BitBtn1->geometry(), QRect(96, 168, 75, 25));
-    QCOMPARE(help.BitBtn1->text(), QStringLiteral("&Fermer"));
+    QCOMPARE(help.BitBtn1->geometry(), Geometry(Form2Layout::kBitBtn1.rect));
+    QCOMPARE(help.BitBtn1->text(), Caption(Form2Layout::kBitBtn1));
     QVERIFY(!help.BitBtn1->isDefault() && !help.BitBtn1->autoDefault());
 }
 
@@ -289,7 +288,7 @@ void TForm2Test::keys()
     QCOMPARE(!s.stayedOpen, closes);
     if (!closes)
         QCOMPARE(focusAfter, focusInMemoAfter ? static_cast<QWidget*>(help.Memo1) : help.BitBtn1);
-    QCOMPARE(help.Memo1->toPlainText().split(QLatin1Char('\n')), kLines);
+    QCOMPARE(help.Memo1->toPlainText().split(QLatin1Char('\n')), HelpLinesShown());
     QVERIFY(!help.isVisible());
 }
 

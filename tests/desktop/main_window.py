@@ -5,9 +5,10 @@ into its command line, waits for what the client area shows."""
 from dataclasses import dataclass
 
 from helpers import focus_window, key, move_pointer, type_text, wait_until
+from layout import FORM1
 from pixels import WHITE
 
-CLIENT_SIZE = (688, 470)
+CLIENT_SIZE = tuple(FORM1["client"])
 
 
 @dataclass

@@ -19,12 +19,13 @@ from helpers import (
     window_name,
 )
 from pixels import BLACK, WHITE, count, differing_pixels, is_all, region
+from layout import FORM1
 from main_window import CLIENT_SIZE, MainWindow
 from program import Program, executable_title, make_sprite_folder, program_environment
 
 MAIN_TITLE = "^Ravinelle$"
 # poDesigned: where the window stands; with no window manager the frame is the client area itself.
-CLIENT_POSITION = (216, 238)
+CLIENT_POSITION = tuple(FORM1["place"])
 
 
 class LinuxMainWindow(MainWindow):

@@ -10,6 +10,7 @@ import pytest
 from PIL import Image, ImageChops
 
 from helpers import key, process_ended, type_text, wait_until, window_geometry, window_pid
+from layout import FORM1, FORM2, rect
 from main_window import CLIENT_SIZE, MainWindow
 from pixels import BLACK, WHITE, differing_pixels, is_all, region
 from program import program_environment, sprite_name
@@ -17,11 +18,11 @@ from program import program_environment, sprite_name
 from test_e2e import dark, highlighted
 from wine import wait_window, wait_window_gone, wine_windows
 
-MAIN_TITLE = "Ravinelle"
-HELP_TITLE = "Ravinelle - Aide"
+MAIN_TITLE = FORM1["caption"]
+HELP_TITLE = FORM2["caption"]
 # The application title, made from the executable's name ravinelle.exe: the error box's caption.
 BOX_TITLE = "ravinelle"
-DRAWING = (8, 8, 665, 361)  # the drawing area in the client area: x, y, width, height
+DRAWING = rect(FORM1, "P")  # the drawing area in the client area: x, y, width, height
 # Where the sprite stands at start: the corner that start-up gives it; the turtle itself is at
 # the drawing area's centre (332, 180), client (340, 188).
 START_SPRITE = (332, 180, 27, 27)

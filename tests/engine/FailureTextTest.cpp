@@ -58,4 +58,38 @@ TEST(FailureText, MessageOfEachKindOfFailure)
     EXPECT_EQ(FailureMessage(std::runtime_error("other")), "other");
 }
 
+TEST(FailureText, KindOfEachFailure)
+{
+    const EConvertError convert("x");
+    const std::bad_alloc allocation;
+    const std::runtime_error other("other");
+    const std::out_of_range range("range");
+    const struct {
+        const std::exception* failure;
+        const char* kind;
+    } rows[] = {
+        {&convert, "EConvertError"},
+        {&allocation, "EOutOfMemory"},  // the allocation's, named as the program's own
+        {&other, "std::runtime_error"},
+        {&range, "std::out_of_range"},
+        {nullptr, "Exception"},  // outside every handler: no type to name
+    };
+    for (const auto& row : rows) EXPECT_EQ(FailureKind(row.failure), row.kind);
+}
+
+TEST(FailureText, KindOfWhatIsNotAStdException)
+{
+    struct Stray { };
+    try {
+        throw 42;
+    } catch (...) {
+        EXPECT_EQ(FailureKind(nullptr), "int");
+    }
+    try {
+        throw Stray {};
+    } catch (...) {
+        EXPECT_NE(FailureKind(nullptr).find("Stray"), std::string::npos);
+    }
+}
+
 }  // namespace

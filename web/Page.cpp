@@ -2,6 +2,7 @@
 
 #include "Windows1252Table.h"
 
+using emscripten::typed_memory_view;
 using emscripten::val;
 
 namespace Page {
@@ -134,6 +135,16 @@ void Place(val element, int left, int top, int width, int height)
     val style = element["style"];
     style.set("width", std::to_string(width) + "px");
     style.set("height", std::to_string(height) + "px");
+}
+
+void PutPixels(const val& canvas, const std::vector<std::uint8_t>& rgba, int width, int height)
+{
+    // A view of the program's memory, copied by the canvas at once.
+    const val view = val(typed_memory_view(rgba.size(), rgba.data()));
+    const val clamped =
+        val::global("Uint8ClampedArray").new_(view["buffer"], view["byteOffset"], view["length"]);
+    const val image = val::global("ImageData").new_(clamped, width, height);
+    canvas.call<val>("getContext", std::string("2d")).call<void>("putImageData", image, 0, 0);
 }
 
 std::string FocusedId()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include <emscripten/val.h>
 
@@ -23,6 +25,10 @@ void SetText(emscripten::val element, const std::string& text);  // Windows-1252
 void SetCaption(emscripten::val element, const std::string& caption);
 void Place(emscripten::val element, int left, int top, int width, int height);
 void Place(emscripten::val element, int left, int top);
+
+// Shows a picture of bytes R, G, B, A, rows from the top, on a canvas of its size.
+void PutPixels(const emscripten::val& canvas, const std::vector<std::uint8_t>& rgba, int width,
+               int height);
 
 // The id of the element that has the keyboard focus, empty when none does.
 std::string FocusedId();

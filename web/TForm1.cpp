@@ -3,13 +3,13 @@
 #include <emscripten/val.h>
 
 #include "Application.h"
+#include "ButtonGlyph.h"
 #include "Interpreter.h"
 #include "Layout.h"
 #include "Page.h"
 #include "TForm2.h"
 #include "Turtle.h"
 
-using emscripten::typed_memory_view;
 using emscripten::val;
 
 TForm1* Form1 = nullptr;
@@ -63,15 +63,6 @@ void ToRgba(const std::uint32_t* pixels, std::size_t count, std::vector<std::uin
     }
 }
 
-void PutPixels(const val& canvas, const std::vector<std::uint8_t>& rgba, int width, int height)
-{
-    const val view = val(typed_memory_view(rgba.size(), rgba.data()));
-    const val clamped =
-        val::global("Uint8ClampedArray").new_(view["buffer"], view["byteOffset"], view["length"]);
-    const val image = val::global("ImageData").new_(clamped, width, height);
-    canvas.call<val>("getContext", std::string("2d")).call<void>("putImageData", image, 0, 0);
-}
-
 }  // namespace
 
 TForm1::TForm1()
@@ -92,11 +83,13 @@ TForm1::TForm1()
     LabelCrayon = MakeLabel(kLabelCrayon);
     Place(BitBtn1, kBitBtn1);
     SetButtonCaption(BitBtn1, kBitBtn1);
+    PaintGlyph(Page::Element("BitBtn1Glyph"), Glyph::kClose);
     Place(Edit1, kEdit1);
     Place(ButtonExec, kButtonExec);
     Page::SetCaption(ButtonExec, kButtonExec.caption);
     Place(BitBtn2, kBitBtn2);
     SetButtonCaption(BitBtn2, kBitBtn2);
+    PaintGlyph(Page::Element("BitBtn2Glyph"), Glyph::kHelp);
 
     commandLine_ = std::make_unique<CommandLine>(Edit1);
     P.repaintRequested = [this] { rasterChanged_ = true; };
@@ -246,7 +239,7 @@ void TForm1::PaintRaster()
 {
     const Bitmap& image = P.Image();
     ToRgba(image.pixels.data(), image.pixels.size(), rgba_);
-    PutPixels(pCanvas_, rgba_, image.width, image.height);
+    Page::PutPixels(pCanvas_, rgba_, image.width, image.height);
 }
 
 void TForm1::PaintSprite()
@@ -265,7 +258,7 @@ void TForm1::PaintSprite()
     t1Canvas_.set("width", shown.width);
     t1Canvas_.set("height", shown.height);
     Page::Place(t1Canvas_, shown.left, shown.top, shown.width, shown.height);
-    PutPixels(t1Canvas_, rgba_, shown.width, shown.height);
+    Page::PutPixels(t1Canvas_, rgba_, shown.width, shown.height);
     style.set("visibility", std::string("visible"));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ButtonGlyph.h"
 #include "HelpText.h"
 #include "Layout.h"
 #include "Page.h"
@@ -24,6 +25,7 @@ TForm2::TForm2()
     Memo1.set("value", Page::Utf8FromWindows1252(HelpText("\n")));
     Page::Place(BitBtn1, button.left, button.top, button.width, button.height);
     Page::SetCaption(BitBtn1.call<val>("querySelector", std::string(".caption")), kBitBtn1.caption);
+    PaintGlyph(Page::Element("Form2BitBtn1Glyph"), Glyph::kClose);
 }
 
 bool TForm2::Open() const

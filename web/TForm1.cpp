@@ -1,5 +1,6 @@
 #include "TForm1.h"
 
+#include <emscripten/html5.h>
 #include <emscripten/val.h>
 
 #include "Application.h"
@@ -63,6 +64,14 @@ void ToRgba(const std::uint32_t* pixels, std::size_t count, std::vector<std::uin
     }
 }
 
+// Marks the moment the first frame with the painted window shows: "ready" in the page's
+// performance timeline (bench/page_startup.py reads it).
+EM_BOOL MarkReady(double, void*)
+{
+    val::global("performance").call<void>("mark", std::string("ready"));
+    return EM_FALSE;
+}
+
 }  // namespace
 
 TForm1::TForm1()
@@ -103,6 +112,7 @@ TForm1::TForm1()
     PaintChanges();
     form.set("hidden", false);
     if (!Application::ErrorBoxOpen()) Focus(Edit1, true);  // the caret in the command line
+    emscripten_request_animation_frame(MarkReady, nullptr);
 }
 
 void TForm1::InterpreteLigne(const val&)

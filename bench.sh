@@ -57,6 +57,12 @@ print("CPU time ratios of this run:")
 goal("AVMax / AV10", "BM_Command/AVMax", ["BM_Command/AV10"], 3)
 goal("VG / (Fill + LoadBmp)", "BM_Command/VG", ["BM_Baseline/Fill", "BM_LoadBmp"], 1.5)
 goal("LoadBmp / ReadFile", "BM_LoadBmp", ["BM_Baseline/ReadFile"], 2)
+# Run-length data that falls outside its picture is passed over at about the speed of copying it.
+goal("ReadBmp RunsPastTheEdge / CopyBytes", "BM_ReadBmp/RunsPastTheEdge", ["BM_Baseline/CopyBytes"], 8)
+# 54 bytes declaring 256 MiB of pixels are answered at once: 1 ms at most.
+if "BM_ReadBmp/DeclaredHuge" in cpu:
+    ms = cpu["BM_ReadBmp/DeclaredHuge"] / 1e6
+    print(f"goal ReadBmp DeclaredHuge: {ms:.3f} ms (limit 1 ms) {'ok' if ms <= 1 else 'MISSED'}")
 for name, n in sorted(allocs.items()):
     print(f"goal no allocation on a move, {name}: {n:g} per iteration {'ok' if n == 0 else 'MISSED'}")
 PY

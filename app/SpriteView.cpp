@@ -4,21 +4,9 @@
 
 #include "AccessibleRoles.h"
 #include "QtPictureLimits.h"
+#include "SpriteImage.h"
 
-QImage SpriteImage(const SpriteModel& sprite, const PixelRect& shown)
-{
-    if (shown.Empty()) return {};
-    // At most the client area's size, whatever the picture's.
-    QImage image(shown.width, shown.height, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) return {};
-    image.fill(Qt::transparent);
-    sprite.PaintOnto({reinterpret_cast<std::uint32_t*>(image.bits()), shown.left, shown.top,
-                      shown.width, shown.height, image.bytesPerLine() / 4});
-    return image;
-}
-
-SpriteView::SpriteView(QWidget* parent)
-    : QWidget(parent), model_(&QtPictureLimits::Instance())
+SpriteView::SpriteView(QWidget* parent) : QWidget(parent), model_(&QtPictureLimits::Instance())
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);

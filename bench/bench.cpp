@@ -107,6 +107,74 @@ void LoadBmp(benchmark::State& state)
     }
 }
 
+// A file header and a 40-byte info header, as a picture file begins.
+std::vector<std::uint8_t> BmpHeaders(std::int32_t width, std::int32_t height, std::uint16_t bits,
+                                     std::uint32_t compression, std::uint32_t colors,
+                                     std::uint32_t imageSize = 0)
+{
+    std::vector<std::uint8_t> out = {'B', 'M'};
+    auto put = [&out](std::uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    };
+    put(0, 4 + 4 + 4);  // file size, reserved, pixel offset: not read
+    put(40, 4);
+    put(static_cast<std::uint32_t>(width), 4);
+    put(static_cast<std::uint32_t>(height), 4);
+    put(1, 2);
+    put(bits, 2);
+    put(compression, 4);
+    put(imageSize, 4);
+    put(0, 4 + 4);  // resolutions
+    put(colors, 4);
+    put(0, 4);
+    for (std::uint32_t i = 0; i < colors; ++i) put(0x00FFFFFFu * i, 4);
+    return out;
+}
+
+void ReadBmpBytes(benchmark::State& state, const std::vector<std::uint8_t>& file)
+{
+    try {
+        // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
+        for (auto _ : state) {
+            Bitmap picture = ReadBmp(file.data(), file.size());
+            benchmark::DoNotOptimize(picture.pixels.data());
+        }
+        state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+    } catch (const Exception& failure) {
+        SkipWithFailure(state, failure);
+    }
+}
+
+constexpr std::size_t kRunBytes = std::size_t {16} << 20;
+
+// A 1 x 1 RLE8 picture whose data is runs of 255 pixels, all but the first past the right edge.
+void ReadRunsPastTheEdge(benchmark::State& state)
+{
+    std::vector<std::uint8_t> file = BmpHeaders(1, 1, 8, 1, 2, kRunBytes);
+    for (std::size_t i = 0; i < kRunBytes / 2; ++i) file.insert(file.end(), {255, 1});
+    ReadBmpBytes(state, file);
+}
+
+// 54 bytes that declare the largest picture the reader takes, 8192 x 8192 at 32 bits.
+void ReadDeclaredHuge(benchmark::State& state)
+{
+    ReadBmpBytes(state, BmpHeaders(8192, 8192, 32, 0, 0));
+}
+
+// Copying as many bytes as the run-length file holds: the speed of reading it.
+void BaselineCopyBytes(benchmark::State& state)
+{
+    const std::vector<std::uint8_t> from(kRunBytes, 255);
+    std::vector<std::uint8_t> to(kRunBytes);
+    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
+    for (auto _ : state) {
+        std::copy(from.begin(), from.end(), to.begin());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kRunBytes));
+}
+
 void Convert(benchmark::State& state)
 {
     const std::string line = "AV -2147483648";  // the longest decimal argument
@@ -226,11 +294,14 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BM_Command/DR", CommandDr);
     benchmark::RegisterBenchmark("BM_Command/Unknown", CommandUnknown);
     benchmark::RegisterBenchmark("BM_LoadBmp", LoadBmp);
+    benchmark::RegisterBenchmark("BM_ReadBmp/RunsPastTheEdge", ReadRunsPastTheEdge);
+    benchmark::RegisterBenchmark("BM_ReadBmp/DeclaredHuge", ReadDeclaredHuge);
     benchmark::RegisterBenchmark("BM_Convert", Convert);
     benchmark::RegisterBenchmark("BM_MoveStep/Integer", MoveStepInteger);
     benchmark::RegisterBenchmark("BM_MoveStep/LongDouble", MoveStepLongDouble);
     benchmark::RegisterBenchmark("BM_Baseline/Fill", BaselineFill);
     benchmark::RegisterBenchmark("BM_Baseline/ReadFile", BaselineReadFile);
+    benchmark::RegisterBenchmark("BM_Baseline/CopyBytes", BaselineCopyBytes);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -21,9 +21,9 @@ struct Bitmap {
     {
         return Opaque(pixels[static_cast<std::size_t>(y) * width + x]);
     }
-    Color& At(std::int32_t x, std::int32_t y)
+    void Set(std::int32_t x, std::int32_t y, Color color)
     {
-        return pixels[static_cast<std::size_t>(y) * width + x];
+        pixels[static_cast<std::size_t>(y) * width + x] = color;
     }
     static Color Opaque(Color stored) { return stored | kBlack; }  // 0, never reached, is black
 

@@ -469,9 +469,8 @@ void DecodeRunLength(PixelInput& in, const InfoHeader& info, const Palette& pale
             const std::size_t present = in.Contiguous(bytes + bytes % 2);
             const std::uint8_t* run = in.Data();
             // Only the pixels whose bytes are present; the data ends within the run otherwise.
-            const std::int64_t stored =
-                std::min<std::int64_t>(value, fourBits ? 2 * std::min(present, bytes)
-                                                       : std::min(present, bytes));
+            const std::int64_t stored = std::min<std::int64_t>(
+                value, fourBits ? 2 * std::min(present, bytes) : std::min(present, bytes));
             if (fourBits)
                 put(stored, [run](std::int64_t i) {
                     return std::uint32_t {run[i / 2]} >> (i % 2 == 0 ? 4 : 0) & 0xF;

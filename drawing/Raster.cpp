@@ -155,7 +155,7 @@ void Raster::SetPixel(std::int32_t x, std::int32_t y, Color color)
 {
     if (x >= 0 && x < image_.width && y >= 0 && y < image_.height) {
         WriteOut();
-        image_.At(x, y) = color;
+        image_.Set(x, y, color);
     }
     if (repaintRequested) repaintRequested();
 }

@@ -66,9 +66,9 @@ Bitmap MakeSpritePicture(std::int32_t degrees)
                         ++black;
                 }
             }
-            if (2 * black > kSub * kSub) out.At(x, y) = kBlack;
+            if (2 * black > kSub * kSub) out.Set(x, y, kBlack);
         }
     }
-    out.At(0, out.height - 1) = kWhite;  // the sprite's transparent colour
+    out.Set(0, out.height - 1, kWhite);  // the sprite's transparent colour
     return out;
 }

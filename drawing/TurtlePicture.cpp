@@ -25,7 +25,7 @@ Bitmap MakeTurtle()
     picture.bitsPerPixel = 24;
     picture.pixels.assign(static_cast<std::size_t>(kSize) * kSize, kWhite);
     for (const BlackRun& run : kBlackRuns)
-        for (std::int32_t x = run.first; x <= run.last; ++x) picture.At(x, run.row) = kBlack;
+        for (std::int32_t x = run.first; x <= run.last; ++x) picture.Set(x, run.row, kBlack);
     return picture;
 }
 

@@ -72,8 +72,9 @@ std::string FatalFailureText(const std::string& kind, const std::string& module,
 std::string Win32ErrorMessage(unsigned long code, const std::string& systemText)
 {
     std::string text = systemText;
-    while (!text.empty()
-           && (text.back() == ' ' || text.back() == '.' || text.back() == '\r' || text.back() == '\n'))
+    while (
+        !text.empty()
+        && (text.back() == ' ' || text.back() == '.' || text.back() == '\r' || text.back() == '\n'))
         text.pop_back();
     return "Win32 Error.  Code: " + std::to_string(code) + ".\n" + text;
 }

@@ -25,7 +25,7 @@ public:
     HWND ButtonExec = nullptr;                                           // "Exécuter"
     std::unique_ptr<Label> LabelCap, LabelX, LabelY, LabelCrayon;
     SpriteModel T1 {&Win32PictureLimits::Instance()};  // the turtle sprite
-    HWND BitBtn2 = nullptr;  // "&Aide"
+    HWND BitBtn2 = nullptr;                            // "&Aide"
 
     void InterpreteLigne(HWND sender);
     void ButtonExecClick(HWND sender);

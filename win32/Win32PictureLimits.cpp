@@ -39,7 +39,8 @@ void Win32PictureLimits::CheckCanMake(std::int32_t width, std::int32_t height) c
     status.dwLength = sizeof status;
     if (!GlobalMemoryStatusEx(&status)) return;  // nothing known: the allocation itself decides
     if (bytes > status.ullAvailVirtual || bytes > status.ullAvailPageFile)
-        throw EWin32Error(Win32ErrorMessage(ERROR_NOT_ENOUGH_MEMORY, SystemText(ERROR_NOT_ENOUGH_MEMORY)));
+        throw EWin32Error(
+            Win32ErrorMessage(ERROR_NOT_ENOUGH_MEMORY, SystemText(ERROR_NOT_ENOUGH_MEMORY)));
 }
 
 const Win32PictureLimits& Win32PictureLimits::Instance()

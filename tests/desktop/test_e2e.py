@@ -18,6 +18,7 @@ from helpers import (
     window_geometry,
     window_name,
 )
+import pictures
 from pixels import BLACK, WHITE, count, differing_pixels, is_all, region
 from layout import FORM1
 from main_window import CLIENT_SIZE, MainWindow
@@ -244,6 +245,7 @@ BAD_TORTUE090 = [
     ("missing", [h for h in range(0, 361, 10) if h != 90], {}),
     ("cut to 10 bytes", range(0, 361, 10), {"Tortue090.bmp": b"BM" + bytes(8)}),
     ("a text file", range(0, 361, 10), {"Tortue090.bmp": (b"no picture here\n" * 7)[:100]}),
+    ("too big to make", range(0, 361, 10), {"Tortue090.bmp": pictures.LINE_TOO_LONG}),
 ]
 
 
@@ -315,6 +317,35 @@ def test_huge_sparse_picture_file_is_read_only_as_far_as_its_picture(
     shown, window = turtle_after_dr_90(xvfb, program_path, folder, start_program)
     assert differing_pixels(shown, expected) == 0, "the 90-degree turtle, as from the whole file"
     assert window.other_window(executable_title(program_path)) is None, "no error box"
+    peak = peak_memory_kib(window.program.pid)
+    assert peak < 100 * 1024, f"peak memory {peak} KiB, 100 MiB at most"
+    key(xvfb.display, "alt+f")
+    assert window.program.wait(5) == 0, "the exit status after Alt+F"
+
+
+RED = (255, 0, 0)
+# Pictures far larger than their files, which load at the cost of their bytes: (what, the file,
+# the client box that shows their red pixels at the sprite's corner (332, 180)).
+BIG_PICTURES = [
+    ("8192 x 8192 declared, 100 pixels in the file", pictures.BIG_RED_CORNER, (332, 180, 100, 1)),
+    ("1 x 2 RLE8 and 64 MiB of runs past its edge", pictures.runs_past_the_edge(64), (332, 180, 1, 1)),
+]
+
+
+@pytest.mark.parametrize("what, data, box", BIG_PICTURES, ids=[r[0] for r in BIG_PICTURES])
+def test_big_picture_loads_and_shows_its_part(
+    xvfb, program_path, sprite_folder, start_program, what, data, box
+):
+    folder = sprite_folder(replace={"Tortue090.bmp": data})
+    window = open_main_window(xvfb, program_path, folder, start_program)
+    window.enter("DR 90")
+    window.wait_client(lambda c: is_all(region(c, *box), RED), f"the red pixels of {what}")
+    assert window.other_window(executable_title(program_path)) is None, "no error box"
+    # Its black is transparent: the drawing shows through, and the next command draws there.
+    window.enter("AV 100")
+    window.wait_client(
+        lambda c: is_all(region(c, 341, 188, 60, 1), BLACK), f"the line of AV 100 under {what}"
+    )
     peak = peak_memory_kib(window.program.pid)
     assert peak < 100 * 1024, f"peak memory {peak} KiB, 100 MiB at most"
     key(xvfb.display, "alt+f")

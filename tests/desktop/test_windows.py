@@ -12,6 +12,7 @@ from PIL import Image, ImageChops
 from helpers import key, process_ended, type_text, wait_until, window_geometry, window_pid
 from layout import FORM1, FORM2, rect
 from main_window import CLIENT_SIZE, MainWindow
+import pictures
 from pixels import BLACK, WHITE, differing_pixels, is_all, region
 from program import program_environment, sprite_name
 # The command line's pixels: a selection shown, dark text or caret; the layout is the same.
@@ -211,6 +212,34 @@ def test_error_box_then_the_program_goes_on(
         lambda c: is_all(region(c, *box), colour), f"{then} run after the box: {box} all {colour}"
     )
     main_window.close_with_alt_f()
+
+
+RED = (255, 0, 0)
+# Tortue090.bmp too big for the window to make, or far larger than its file holds: DR 90 reports
+# the first in the error box, and shows the second at once, its red pixels at the sprite's corner
+# and its black (the transparent colour) letting the drawing through. The program goes on.
+BIG_PICTURES = [
+    ("too big to make", pictures.LINE_TOO_LONG, None),
+    ("8192 x 8192 declared, 100 pixels in the file", pictures.BIG_RED_CORNER, (332, 180, 100, 1)),
+]
+
+
+@pytest.mark.parametrize("what, data, red", BIG_PICTURES, ids=[r[0] for r in BIG_PICTURES])
+def test_big_picture_file(xvfb, wine, win64_dir, sprite_folder, start_program, what, data, red):
+    argv = wine.argv(win64_dir / "win32" / "ravinelle.exe")
+    folder = sprite_folder(replace={"Tortue090.bmp": data})
+    window = open_main_window(xvfb, start_program(argv, folder, wine.env))
+    window.enter("DR 90")
+    if red is None:
+        close_error_box(window)
+        key(xvfb.display, *["BackSpace"] * len("DR 90"))  # the failed line stays
+    else:
+        window.wait_client(lambda c: is_all(region(c, *red), RED), f"the red pixels of {what}")
+    window.enter("AV 100")
+    window.wait_client(
+        lambda c: is_all(region(c, 341, 188, 60, 1), BLACK), f"the line of AV 100 after {what}"
+    )
+    window.close_with_alt_f()
 
 
 # How the focus goes round from the command line: Tab or Shift+Tab pressed, then Enter.

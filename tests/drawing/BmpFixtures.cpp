@@ -356,8 +356,62 @@ Bitmap PatternPicture(std::int32_t width, std::int32_t height, const std::vector
         for (std::int32_t x = 0; x < width; ++x) {
             const std::size_t k =
                 x < width / 2 ? std::size_t(x / 4 + y) : std::size_t(x * 7 + y * 3);
-            picture.At(x, y) = colors[k % n];
+            picture.Set(x, y, colors[k % n]);
         }
     }
     return picture;
+}
+
+std::vector<std::uint8_t> ClaimingBmp(std::int32_t width, std::int32_t height, BmpLayout layout,
+                                      const std::vector<std::uint8_t>& data)
+{
+    layout.topDown = height < 0;
+    std::vector<std::uint8_t> file =
+        MakeBmpAround(width, height < 0 ? -height : height, layout, data);
+    const auto size = static_cast<std::uint32_t>(data.size());
+    for (int i = 0; i < 4; ++i) file[34 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+    return file;
+}
+
+BmpLayout LayoutOf(std::uint16_t bits, std::uint32_t compression, std::vector<Color> palette)
+{
+    BmpLayout layout;
+    layout.bitsPerPixel = bits;
+    layout.compression = compression;
+    layout.palette = std::move(palette);
+    layout.colorsUsed = static_cast<std::uint32_t>(layout.palette.size());
+    if (compression == 3) layout.masks = {0xF800, 0x07E0, 0x001F};
+    return layout;
+}
+
+std::vector<std::uint8_t> Repeated(const std::vector<std::uint8_t>& unit, std::size_t times,
+                                   const std::vector<std::uint8_t>& tail)
+{
+    std::vector<std::uint8_t> out;
+    out.reserve(unit.size() * times + tail.size());
+    for (std::size_t i = 0; i < times; ++i) out.insert(out.end(), unit.begin(), unit.end());
+    out.insert(out.end(), tail.begin(), tail.end());
+    return out;
+}
+
+const std::vector<BmpSeed>& LargePictureSeeds()
+{
+    const std::vector<Color> two = {kBlack, kWhite};
+    static const std::vector<BmpSeed> seeds = {
+        {"large_line_of_2p31_bits", ClaimingBmp(67108864, 1, LayoutOf(32))},
+        {"large_8192_square", ClaimingBmp(8192, 8192, LayoutOf(32))},
+        {"large_8192_square_24_top_down", ClaimingBmp(8192, -8192, LayoutOf(24), {0, 0, 255})},
+        {"large_top_down_16", ClaimingBmp(32768, -2048, LayoutOf(16), {0x00, 0x7C, 0xE0, 0x03})},
+        {"large_tall_1_bit", ClaimingBmp(1, 67108864, LayoutOf(1, 0, two), {0x80, 0, 0, 0, 0})},
+        {"large_wide_bit_fields",
+         ClaimingBmp(40000, -16, LayoutOf(16, 3), Repeated({0x00, 0xF8}, 300))},
+        {"large_rle8_runs_past_the_edge",
+         ClaimingBmp(1, 2, LayoutOf(8, 1, two), Repeated({255, 1}, 512, {0, 0, 1, 1, 0, 1}))},
+        {"large_rle8_deltas", ClaimingBmp(8192, 8192, LayoutOf(8, 1, two),
+                                          Repeated({0, 2, 255, 255, 3, 1}, 100, {0, 1}))},
+        {"large_rle4_runs_past_the_edge",
+         ClaimingBmp(3, 2, LayoutOf(4, 2, two),
+                     Repeated({255, 0x10, 0, 6, 0x01, 0x10, 0x01, 0}, 256, {0, 1}))},
+    };
+    return seeds;
 }

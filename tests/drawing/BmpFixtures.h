@@ -51,3 +51,26 @@ Bitmap SamplePicture(const BmpSample& sample);
 // A picture of width x height whose pixels are drawn from colors: runs of four alike on the left,
 // a varied pattern on the right, different on every row.
 Bitmap PatternPicture(std::int32_t width, std::int32_t height, const std::vector<Color>& colors);
+
+// Headers for width x height (a negative height is top-down) with the layout's colour table or
+// masks, then the pixel data as given; the image size field holds the data's length. For files
+// that claim far more than they hold.
+std::vector<std::uint8_t> ClaimingBmp(std::int32_t width, std::int32_t height, BmpLayout layout,
+                                      const std::vector<std::uint8_t>& data = {});
+
+// A layout of that depth and compression with that colour table (all of it used); bit fields
+// are 5-6-5.
+BmpLayout LayoutOf(std::uint16_t bits, std::uint32_t compression = 0,
+                   std::vector<Color> palette = {});
+
+// unit times over, then tail.
+std::vector<std::uint8_t> Repeated(const std::vector<std::uint8_t>& unit, std::size_t times,
+                                   const std::vector<std::uint8_t>& tail = {});
+
+// Files whose headers declare large pictures, up to the reader's cap and past what a window can
+// make, with little or no data: the fuzzers' seeds, which mutation alone does not reach.
+struct BmpSeed {
+    const char* name = "";
+    std::vector<std::uint8_t> bytes;
+};
+const std::vector<BmpSeed>& LargePictureSeeds();

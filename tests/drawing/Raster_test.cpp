@@ -133,7 +133,7 @@ TEST_P(RasterLines, LinesOfUpToMillionsOfStepsMatchTheBresenhamLoop)
     for (const Line& l : lines) {
         BruteForceLine(l.x0, l.y0, l.x1, l.y1, [&](std::int64_t x, std::int64_t y) {
             if (x >= 0 && x < w && y >= 0 && y < h)
-                expected_.At(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)) = kBlack;
+                expected_.Set(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), kBlack);
         });
         ClosedFormLine(closed, l.x0, l.y0, l.x1, l.y1, kBlack);
         ASSERT_EQ(closed, expected_) << "the two references disagree on " << Describe(l);
@@ -206,7 +206,7 @@ TEST(Raster, LinesBetweenFarPointsLightOnlyTheirVisiblePart)
     };
     for (const FarLine& c : cases) {
         Bitmap expected = WhitePicture(kW, kH);
-        for (const Point& p : c.lit) expected.At(p.x, p.y) = kBlack;
+        for (const Point& p : c.lit) expected.Set(p.x, p.y, kBlack);
         EXPECT_EQ(Drawn(kW, kH, c.line), expected) << c.name;
     }
 }

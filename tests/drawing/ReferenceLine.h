@@ -65,6 +65,6 @@ inline void ClosedFormLine(Bitmap& picture, std::int64_t x0, std::int64_t y0, st
         const __int128 x = xMajor ? __int128 {major} : minor;
         const __int128 y = xMajor ? minor : __int128 {major};
         if (x >= 0 && x < picture.width && y >= 0 && y < picture.height)
-            picture.At(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)) = color;
+            picture.Set(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), color);
     }
 }

@@ -41,7 +41,7 @@ Bitmap QuarterClockwise(const Bitmap& in)
 {
     Bitmap out = in;
     for (std::int32_t y = 0; y < in.height; ++y)
-        for (std::int32_t x = 0; x < in.width; ++x) out.At(x, y) = in.At(y, in.height - 1 - x);
+        for (std::int32_t x = 0; x < in.width; ++x) out.Set(x, y, in.At(y, in.height - 1 - x));
     return out;
 }
 

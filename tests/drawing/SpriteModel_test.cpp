@@ -183,8 +183,8 @@ TEST_F(SpriteModelTest, WorksWithoutAListener)
 TEST_F(SpriteModelTest, LoadTakesSizeAndBottomLeftColourAndKeepsTheTopLeftCorner)
 {
     Bitmap picture = Filled(5, 3, kGreen);
-    picture.At(0, 2) = kRed;  // bottom-left
-    picture.At(0, 0) = kBlack;
+    picture.Set(0, 2, kRed);  // bottom-left
+    picture.Set(0, 0, kBlack);
     WriteFile("Pic.bmp", WriteBmp24(picture));
     sprite_.SetLeft(40);
     sprite_.SetTop(50);
@@ -203,7 +203,7 @@ TEST_F(SpriteModelTest, LoadTakesSizeAndBottomLeftColourAndKeepsTheTopLeftCorner
 TEST_F(SpriteModelTest, BlackBottomLeftMakesBlackTransparent)
 {
     Bitmap picture = BuiltInTurtle();
-    picture.At(0, 26) = kBlack;
+    picture.Set(0, 26, kBlack);
     WriteFile("Tortue000.bmp", WriteBmp24(picture));
     sprite_.LoadFromFile("Tortue000.bmp");
     EXPECT_EQ(sprite_.TransparentColor(), kBlack);

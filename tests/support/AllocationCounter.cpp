@@ -11,12 +11,16 @@
 namespace {
 
 std::size_t allocations = 0;
+std::size_t allocatedBytes = 0;
+std::size_t callocBytes = 0;
+bool callocCounted = false;
 
 // Retries through the new-handler as the standard's own operator new does; null when there is
 // none left to try.
 void* Allocate(std::size_t size, std::size_t alignment)
 {
     ++allocations;
+    allocatedBytes += size;
     if (size == 0) size = 1;
     for (;;) {
         void* p = nullptr;
@@ -50,6 +54,32 @@ std::size_t Alignment(std::align_val_t alignment)
 std::size_t AllocationCount()
 {
     return allocations;
+}
+
+std::size_t AllocatedBytes()
+{
+    return allocatedBytes;
+}
+
+std::size_t CallocBytes()
+{
+    return callocBytes;
+}
+
+bool CallocCounted()
+{
+    return callocCounted;
+}
+
+// Linked with --wrap=calloc, the program's own calls of calloc come here first. Weak, so that a
+// program linked without it still links.
+extern "C" void* __real_calloc(std::size_t count, std::size_t size) __attribute__((weak));
+extern "C" void* __wrap_calloc(std::size_t count, std::size_t size)
+{
+    callocCounted = true;
+    std::size_t bytes = 0;
+    if (!__builtin_mul_overflow(count, size, &bytes)) callocBytes += bytes;
+    return __real_calloc(count, size);
 }
 
 // The throwing forms.

@@ -23,6 +23,15 @@ if ! diff -r -q fuzz/corpus/bmp "$work/bmp-samples"; then
     exit 1
 fi
 
+# The reader takes pictures of up to 64 Mi pixels, 256 MiB once decoded. The picture targets run
+# with a malloc limit just above that, and an RSS limit that leaves room for the fuzzer itself
+# (about 70 MiB under ASan) beside the pixels a few KiB of input can write, but not for a second
+# copy of a picture nor a buffer the size of one. ASan's quarantine is kept below a picture's size,
+# so that a freed picture goes back at once instead of being held and poisoned page by page; every
+# smaller block still waits there, for use-after-free to show.
+picture_limits=(-malloc_limit_mb=257 -rss_limit_mb=320)
+export ASAN_OPTIONS=quarantine_size_mb=64
+
 status=0
 found=0
 for target in build-fuzz/fuzz/fuzz_*; do
@@ -33,13 +42,27 @@ for target in build-fuzz/fuzz/fuzz_*; do
     corpus="$work/corpus-$corpus_name"
     artifacts="$work/artifacts-$corpus_name"
     mkdir -p "$corpus" "$artifacts"
-    for seeds in "fuzz/corpus/$corpus_name" "fuzz/regressions/$corpus_name"; do
-        if [ -d "$seeds" ]; then cp -r "$seeds"/. "$corpus"/; fi
+    # The sprite target reads picture files too: the same seeds and regressions as the reader's.
+    seed_names=("$corpus_name")
+    limits=(-rss_limit_mb=2048)
+    case $corpus_name in
+        bmp) limits=("${picture_limits[@]}") ;;
+        sprite)
+            seed_names=(bmp sprite)
+            limits=("${picture_limits[@]}")
+            ;;
+    esac
+    for seed_name in "${seed_names[@]}"; do
+        for seeds in "fuzz/corpus/$seed_name" "fuzz/regressions/$seed_name"; do
+            if [ -d "$seeds" ]; then cp -r "$seeds"/. "$corpus"/; fi
+        done
     done
-    if [ "$corpus_name" = bmp ] && [ -f assets/Tortue000.bmp ]; then cp assets/Tortue000.bmp "$corpus"/; fi
+    if [[ " ${seed_names[*]} " == *" bmp "* ]] && [ -f assets/Tortue000.bmp ]; then
+        cp assets/Tortue000.bmp "$corpus"/
+    fi
 
     log="$work/$name.log"
-    if "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+    if "$target" -max_total_time="$seconds" "${limits[@]}" -timeout=10 -print_final_stats=1 \
         -artifact_prefix="$artifacts/" "$corpus" >"$log" 2>&1; then
         echo "fuzz: $name: $(grep -m1 'stat::number_of_executed_units' "$log" | awk '{print $2}') inputs, no failure"
     else

@@ -1,5 +1,7 @@
 #include "CommandEdit.h"
 
+#include <limits>
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -32,6 +34,8 @@ CommandEdit::CommandEdit(QWidget* parent) : QLineEdit(parent)
     style->setParent(this);
     setStyle(style);
     DrawSelection(false);  // until it first gets the focus
+    // No limit of the program's own: QLineEdit keeps 32,767 characters unless told otherwise.
+    setMaxLength(std::numeric_limits<int>::max());
 }
 
 void CommandEdit::DrawSelection(bool shown)

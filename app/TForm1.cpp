@@ -8,6 +8,7 @@
 #include "Fonts.h"
 #include "FormLayout.h"
 #include "Interpreter.h"
+#include "KeepOnScreen.h"
 #include "Label.h"
 #include "LabelAdapter.h"
 #include "PushButton.h"
@@ -28,6 +29,7 @@ TForm1::TForm1()
     setWindowTitle(FromWindows1252(L::kForm.caption));
     setFixedSize(L::kForm.clientWidth, L::kForm.clientHeight);
     move(L::kForm.left, L::kForm.top);  // the outer frame's corner
+    KeepOnScreen::Install(this);
     setFont(WindowFont());
     // The window face is the desktop's button face colour.
     QPalette face = palette();

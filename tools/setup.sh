@@ -30,6 +30,7 @@ TEST_PACKAGES=(
     python3-pytest python3-pil                      # the real-window tests (tests/desktop); screenshots read with Pillow
     python3-gi gir1.2-glib-2.0                      # ... desktop entries read and launched through GLib
     xvfb xdotool x11-utils                          # ... in a real X window, keys typed (xdotool), window class (xprop)
+    xclip                                           # ... a long line pasted through the clipboard
     weston                                          # ... on Wayland: a headless compositor and its screenshooter
     dbus-daemon at-spi2-core python3-pyatspi        # ... driven over the accessibility bus (AT-SPI)
     desktop-file-utils appstream dpkg-dev file      # checks of the installed desktop entry and metainfo; the .deb (cpack needs file)

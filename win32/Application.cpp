@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "DisabledWindows.h"
+#include "ErrorBox.h"
 #include "Failure.h"
 #include "FailureText.h"
 #include "TForm1.h"
@@ -29,34 +31,13 @@ std::wstring FileNameOf(const std::wstring& path)
     return path.substr(path.find_last_of(L"\\/") + 1);  // npos + 1 is 0
 }
 
-// The program's top-level windows that are visible and enabled, disabled for a modal box.
-std::vector<HWND> DisableTopLevelWindows()
-{
-    std::vector<HWND> disabled;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND hwnd, LPARAM list) -> BOOL {
-            if (IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) {
-                EnableWindow(hwnd, FALSE);
-                reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&disabled));
-    return disabled;
-}
-
-void EnableAgain(const std::vector<HWND>& windows)
-{
-    for (HWND hwnd : windows)
-        if (IsWindow(hwnd)) EnableWindow(hwnd, TRUE);
-}
-
 }  // namespace
 
 void Application::Initialize(HINSTANCE instance)
 {
     instance_ = instance;
+    // Held until the process ends: the installer and the uninstaller see the program running.
+    CreateMutexW(nullptr, FALSE, RAVINELLE_RUNNING_MUTEX);
     icon_ = LoadIconW(instance, L"MAINICON");
 
     WNDCLASSEXW wc {};
@@ -154,9 +135,10 @@ void Application::ReportFailure(const std::string& message) noexcept
 
         const HWND active = GetActiveWindow();
         const HWND focus = GetFocus();
-        const std::vector<HWND> disabled = DisableTopLevelWindows();
-        MessageBoxW(handle_, text.c_str(), caption, MB_OK | MB_ICONERROR);
-        EnableAgain(disabled);
+        {
+            const DisabledWindows others;
+            ShowErrorBox(handle_, text, caption);
+        }
         // Without a window manager nothing gives the activation back when the box closes.
         if (active && IsWindow(active)) {
             SetActiveWindow(active);
@@ -169,6 +151,10 @@ void Application::ReportFailure(const std::string& message) noexcept
 
 int Application::ReportFatalFailure(const std::exception* failure) noexcept
 {
+    // A quit posted on the way here (a main window destroyed by the failure posts one) would close
+    // the box as soon as it opened: it is taken out of the queue, the program ends anyway.
+    MSG quit {};
+    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) { }
     try {
         // A C++ exception does not carry the place it was raised; the address given is the
         // caller's, the catch point, relative to the executable's load address.
@@ -178,8 +164,7 @@ int Application::ReportFatalFailure(const std::exception* failure) noexcept
         const std::string text =
             FatalFailureText(FailureKind(failure), module, caller - base,
                              failure ? FailureMessage(*failure) : std::string());
-        MessageBoxW(nullptr, WideFromWindows1252(text).c_str(), L"Application Error",
-                    MB_OK | MB_ICONERROR | MB_TASKMODAL);
+        ShowErrorBox(nullptr, WideFromWindows1252(text), L"Application Error", MB_TASKMODAL);
     } catch (...) {
         MessageBoxW(nullptr, L"Out of memory.", L"Application Error",
                     MB_OK | MB_ICONERROR | MB_TASKMODAL);

@@ -6,12 +6,27 @@
 #include "Application.h"
 #include "Failure.h"
 #include "Fonts.h"
+#include "Placement.h"
 #include "Windows1252.h"
 
 Form::~Form()
 {
     if (hwnd_) DestroyWindow(hwnd_);
     if (windowFont_) DeleteObject(windowFont_);
+}
+
+LayoutRect Form::FitIntoWorkArea(const LayoutRect& window)
+{
+    // The work area of the monitor that holds most of the window, or the nearest one.
+    const RECT wanted {window.left, window.top, window.left + window.width,
+                       window.top + window.height};
+    MONITORINFO monitor {};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &monitor))
+        return window;
+    const RECT& work = monitor.rcWork;
+    return ::FitIntoWorkArea(window,
+                             {work.left, work.top, work.right - work.left, work.bottom - work.top});
 }
 
 void Form::CreateFormWindow(const wchar_t* className, const FormLayout& layout)
@@ -33,10 +48,11 @@ void Form::CreateFormWindow(const wchar_t* className, const FormLayout& layout)
     const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
     RECT outer {0, 0, layout.clientWidth, layout.clientHeight};
     AdjustWindowRectEx(&outer, style, FALSE, exStyle);
-    hwnd_ =
-        CreateWindowExW(exStyle, className, WideFromWindows1252(layout.caption).c_str(), style,
-                        layout.left, layout.top, outer.right - outer.left, outer.bottom - outer.top,
-                        Application::Handle(), nullptr, Application::Instance(), this);
+    const LayoutRect place = FitIntoWorkArea(
+        {layout.left, layout.top, outer.right - outer.left, outer.bottom - outer.top});
+    hwnd_ = CreateWindowExW(exStyle, className, WideFromWindows1252(layout.caption).c_str(), style,
+                            place.left, place.top, place.width, place.height, Application::Handle(),
+                            nullptr, Application::Instance(), this);
     if (!hwnd_) throw EOutOfResources("Out of system resources");
 }
 

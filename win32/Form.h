@@ -26,6 +26,8 @@ protected:
     // size and outer top-left corner; WM_CREATE reaches OnCreate.
     void CreateFormWindow(const wchar_t* className, const FormLayout& layout);
     HFONT WindowFont() const { return windowFont_; }
+    // The window's outer rectangle moved just enough to lie in its monitor's work area.
+    static LayoutRect FitIntoWorkArea(const LayoutRect& window);
 
     virtual void OnCreate() = 0;  // builds the children
     virtual void OnButtonClick(HWND button) = 0;

@@ -55,6 +55,8 @@ void TForm1::OnCreate()
                                kButtonExec, WindowFont());
     BitBtn2 =
         CreateControl(L"BUTTON", L::kBitBtn2, WS_TABSTOP | BS_OWNERDRAW, 0, kBitBtn2, WindowFont());
+    // An edit box takes 30,000 characters by default; the command line has no limit of its own.
+    SendMessageW(Edit1, EM_SETLIMITTEXT, 0, 0);
     SetWindowSubclass(Edit1, Edit1Proc, 1, reinterpret_cast<DWORD_PTR>(this));
     commandLine_ = std::make_unique<CommandLine>(Edit1);
     focus_ = Edit1;  // the caret is in the command line when the window first shows

@@ -1,12 +1,13 @@
 #include "TForm2.h"
 
 #include <algorithm>
-#include <vector>
+#include <optional>
 
 #include <commctrl.h>
 
 #include "Application.h"
 #include "BitBtn.h"
+#include "DisabledWindows.h"
 #include "Fonts.h"
 #include "HelpText.h"
 #include "Layout.h"
@@ -97,22 +98,7 @@ void TForm2::PlaceOnMainWindow()
 int TForm2::ShowModal()
 {
     const HWND active = GetActiveWindow();
-    std::vector<HWND> disabled;
-    struct Collect {
-        HWND self;
-        std::vector<HWND>* list;
-    } collect {Handle(), &disabled};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND hwnd, LPARAM data) -> BOOL {
-            auto* c = reinterpret_cast<Collect*>(data);
-            if (hwnd != c->self && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) {
-                EnableWindow(hwnd, FALSE);
-                c->list->push_back(hwnd);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&collect));
+    std::optional<DisabledWindows> others(std::in_place, Handle());
 
     if (!placed_) {
         PlaceOnMainWindow();
@@ -130,8 +116,7 @@ int TForm2::ShowModal()
     const bool stillActive = GetActiveWindow() == Handle();
     const HWND focus = GetFocus();
     if (focus && IsChild(Handle(), focus)) focus_ = focus;
-    for (HWND hwnd : disabled)
-        if (IsWindow(hwnd)) EnableWindow(hwnd, TRUE);
+    others.reset();  // enabled again before this window hides, so that one of them is activated
     ShowWindow(Handle(), SW_HIDE);
     if (stillActive && active && IsWindow(active)) SetActiveWindow(active);
     return modalResult_;

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -121,6 +122,30 @@ private slots:
                  QApplication::palette().color(QPalette::Base));
         QCOMPARE(QFontMetrics(form->font()).height(), 13);
         QVERIFY(QApplication::windowIcon().availableSizes().contains(QSize(32, 32)));
+    }
+
+    // At the designed place when the whole window fits in the screen's work area, else moved
+    // just enough: inside it, and against its edge on each axis where it moved.
+    void placedWhollyOnTheScreen()
+    {
+        const QRect area = form->screen()->availableGeometry();
+        const QRect frame = form->frameGeometry();
+        const QPoint designed(Form1Layout::kForm.left, Form1Layout::kForm.top);
+        QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                                      .arg(frame.x())
+                                                      .arg(frame.y())
+                                                      .arg(frame.width())
+                                                      .arg(frame.height())
+                                                      .arg(area.width())
+                                                      .arg(area.height())));
+        // Unmoved on an axis, the frame's corner stands at the designed point, or the client
+        // area's where the platform puts the frame round the corner it was given (offscreen).
+        const QRect client = form->geometry();
+        QVERIFY(frame.x() == designed.x() || client.x() == designed.x()
+                || frame.right() == area.right());
+        QVERIFY(frame.y() == designed.y() || client.y() == designed.y()
+                || frame.bottom() == area.bottom());
+        if (area.contains(QRect(designed, frame.size()))) QCOMPARE(form->pos(), designed);
     }
 
     void controlsStandWhereTheLayoutPutsThem()
@@ -389,6 +414,24 @@ private slots:
         QTest::keyClick(form->Edit1, Qt::Key_Up, Qt::ShiftModifier);
         QTest::keyClicks(form->Edit1, QStringLiteral("5"));
         QCOMPARE(form->Edit1->text(), QStringLiteral("AV 10 15"));
+    }
+
+    // A pasted line of any length is taken whole and run: Qt's line edit keeps 32,767 characters
+    // by default, Windows' edit box 30,000.
+    void longPastedLinesRunWhole()
+    {
+        for (const int length : {30001, 32768, 100000}) {
+            const QString line = QStringLiteral("AV ") + QString(length - 5, QLatin1Char('0'))
+                                 + QStringLiteral("60");
+            QApplication::clipboard()->setText(line);
+            form->Edit1->setFocus();
+            QTest::keySequence(form->Edit1, QKeySequence::Paste);
+            QCOMPARE(form->Edit1->text().size(), length);
+            QTest::keyClick(form->Edit1, Qt::Key_Return);
+            QCOMPARE(form->Edit1->text(), QString());
+            QCOMPARE(form->LabelY->Caption(), QStringLiteral("Y : 60"));
+            Type(QStringLiteral("ORIGINE"));
+        }
     }
 
     void enterRunsTheLineAndClicksNoButton()

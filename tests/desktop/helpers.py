@@ -4,6 +4,7 @@ process, and polling instead of fixed waits."""
 import re
 import subprocess
 import time
+from contextlib import contextmanager
 from dataclasses import dataclass
 from pathlib import Path
 
@@ -37,6 +38,24 @@ def _xdotool(display, *args, check=True):
 def type_text(display, text, delay_ms=20):
     """Types text on display as keystrokes, delay_ms between keys."""
     _xdotool(display, "type", "--delay", str(delay_ms), text)
+
+
+@contextmanager
+def clipboard(display, text):
+    """Puts text on display's clipboard for the time of the with block: xclip holds it and hands
+    it to whoever pastes, as a program that copied it would."""
+    holder = subprocess.Popen(
+        ["xclip", "-quiet", "-selection", "clipboard", "-in"],
+        env={"DISPLAY": display, "PATH": "/usr/bin:/bin"},
+        stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+    )
+    holder.stdin.write(text.encode())
+    holder.stdin.close()
+    try:
+        yield
+    finally:
+        holder.terminate()
+        holder.wait(10)
 
 
 def key(display, *keysyms):

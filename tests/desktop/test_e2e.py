@@ -8,6 +8,7 @@ import pytest
 
 from helpers import (
     click,
+    clipboard,
     find_windows,
     focus_window,
     key,
@@ -23,6 +24,7 @@ from pixels import BLACK, WHITE, count, differing_pixels, is_all, region
 from layout import FORM1
 from main_window import CLIENT_SIZE, MainWindow
 from program import Program, executable_title, make_sprite_folder, program_environment
+from servers import Xvfb
 
 MAIN_TITLE = "^Ravinelle$"
 # poDesigned: where the window stands; with no window manager the frame is the client area itself.
@@ -71,6 +73,40 @@ def test_window_size_place_and_class(xvfb, main_window, program_path):
         program_path.name,
         executable_title(program_path),
     ), "WM_CLASS: the executable's name and the application title"
+
+
+# (screen size, the main window's place on it): the designed place where the whole window fits,
+# else moved just enough up or left.
+SMALL_SCREENS = [
+    ((1024, 600), (CLIENT_POSITION[0], 600 - CLIENT_SIZE[1])),
+    ((800, 480), (800 - CLIENT_SIZE[0], 480 - CLIENT_SIZE[1])),
+    ((904, 708), CLIENT_POSITION),  # exactly the room of the designed place
+]
+
+
+@pytest.mark.parametrize("screen, place", SMALL_SCREENS, ids=[f"{w}x{h}" for (w, h), _ in SMALL_SCREENS])
+def test_window_placed_wholly_on_a_small_screen(program_path, sprite_folder, start_program, screen, place):
+    small = Xvfb(*screen)
+    try:
+        window = open_main_window(small, program_path, sprite_folder(), start_program)
+        geometry = window_geometry(small.display, window.window)
+        assert (geometry.x, geometry.y) == place, f"the main window's place on a {screen} screen"
+        key(small.display, "alt+f")
+        assert window.program.wait(20) == 0
+    finally:
+        small.close()
+
+
+@pytest.mark.parametrize("length", [33000, 100000])
+def test_long_pasted_line_runs_whole(xvfb, main_window, length):
+    # Longer than the 32,767 characters that a Qt line edit takes by default.
+    with clipboard(xvfb.display, "AV " + "0" * (length - 5) + "60"):
+        key(xvfb.display, "ctrl+v", "Return")
+        main_window.wait_client(
+            lambda c: is_all(region(c, 340, 150, 1, 30), BLACK), f"the line of a {length}-character AV 60"
+        )
+    key(xvfb.display, "alt+f")
+    assert main_window.program.wait(20) == 0
 
 
 @pytest.fixture(scope="module")

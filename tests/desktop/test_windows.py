@@ -3,21 +3,24 @@ Linux program for the drawing: commands typed as a user types them, the screen r
 server's framebuffer, the exit status after Alt+F. Last, its installer: a silent install, the
 program started as its Start-menu shortcut says, a silent uninstall that leaves nothing behind."""
 
+import re
+import shutil
 import struct
 import time
 
 import pytest
 from PIL import Image, ImageChops
 
-from helpers import key, process_ended, type_text, wait_until, window_geometry, window_pid
+from helpers import clipboard, key, process_ended, type_text, wait_until, window_geometry, window_pid
 from layout import FORM1, FORM2, rect
 from main_window import CLIENT_SIZE, MainWindow
 import pictures
-from pixels import BLACK, WHITE, differing_pixels, is_all, region
+from pixels import BLACK, WHITE, count, differing_pixels, is_all, region
 from program import program_environment, sprite_name
 # The command line's pixels: a selection shown, dark text or caret; the layout is the same.
 from test_e2e import dark, highlighted
-from wine import wait_window, wait_window_gone, wine_windows
+from servers import Xvfb
+from wine import Wine, wait_window, wait_window_gone, wine_windows
 
 MAIN_TITLE = FORM1["caption"]
 HELP_TITLE = FORM2["caption"]
@@ -99,6 +102,31 @@ def windows_program(xvfb, wine, win64_dir, sprite_folder, start_program):
 @pytest.fixture
 def main_window(windows_program):
     return windows_program()
+
+
+def test_window_placed_wholly_on_a_small_screen(wine, wine_prefix, win64_dir, sprite_folder, start_program):
+    # On a screen of 800 x 600 the designed place (216, 238) would put the command line and the
+    # buttons below the screen's edge, and "Exécuter" past its right: the window moves up and left
+    # just enough, and no further. (Under Xvfb, Wine takes the screen's size from its RandR
+    # modes, where 1024 x 600 is not one: it would see 1024 x 768.)
+    # Wine's processes take the screen's size from the prefix's running desktop process: the
+    # prefix's processes are ended before, to start afresh on the small screen, and after.
+    small = Xvfb(800, 600)
+    small_wine = Wine(small, wine_prefix)
+    wine.end_all()
+    try:
+        env = small_wine.env
+        program = start_program(wine.argv(win64_dir / "win32" / "ravinelle.exe"), sprite_folder(), env)
+        window = wait_window(small.display, MAIN_TITLE, program.pid, timeout=60)
+        geometry = window_geometry(small.display, window)
+        assert (geometry.x + geometry.width, geometry.y + geometry.height) == (800, 600), (
+            f"the main window at {geometry} on an 800 x 600 screen"
+        )
+        key(small.display, "alt+f")
+        assert program.wait(20) == 0
+    finally:
+        small_wine.end_all()
+        small.close()
 
 
 # Lines in every direction, across the turtle, off the drawing area and back, with the pen up,
@@ -275,6 +303,55 @@ def test_tab_order(main_window, what, keys, then):
     main_window.close_with_alt_f()
 
 
+def test_error_box_fits_the_screen(main_window):
+    # A line of 100,000 characters quoted in the box's text: the box lies wholly on the screen,
+    # its caption and its OK with it, and Enter (OK) closes it; the program goes on.
+    display = main_window.xvfb.display
+    with clipboard(display, "AV " + "x" * 100000):
+        key(display, "ctrl+v", "Return")
+        box = wait_window(display, BOX_TITLE, main_window.program.pid, timeout=10)
+    geometry = window_geometry(display, box)
+    width, height = main_window.xvfb.size
+    assert geometry.x >= 0 and geometry.y >= 0, f"the box at {geometry}"
+    assert geometry.x + geometry.width <= width and geometry.y + geometry.height <= height, (
+        f"the box at {geometry} on a screen of {width} x {height}"
+    )
+    # OK at the bottom, in the middle: its frame and caption are dark on the face
+    def ok_shown():
+        picture = main_window.xvfb.screenshot().crop(geometry.box)
+        middle = picture.crop((picture.width // 2 - 60, picture.height - 60,
+                               picture.width // 2 + 60, picture.height))
+        return count(middle, lambda r, g, b: max(r, g, b) < 100) > 20
+
+    wait_until(ok_shown, 10, "the OK button at the bottom of the box")
+    key(display, "Return")
+    wait_window_gone(display, box)
+    key(display, "Home", "shift+End")  # the failed line, all selected: typing replaces it
+    main_window.enter("AV 30")
+    main_window.wait_client(
+        lambda c: is_all(region(c, 340, 160, 1, 20), BLACK), "the line of AV 30 after the box"
+    )
+    main_window.close_with_alt_f()
+
+
+# Pasted lines longer than an edit box takes by default (30,000 characters) run whole: AV with a
+# distance of 60 written with leading zeros.
+LONG_LINES = [31000, 100000]
+
+
+@pytest.mark.parametrize("length", LONG_LINES)
+def test_long_pasted_line_runs_whole(main_window, length):
+    display = main_window.xvfb.display
+    with clipboard(display, "AV " + "0" * (length - 5) + "60"):
+        key(display, "ctrl+v")
+        key(display, "Return")
+        main_window.wait_client(
+            lambda c: is_all(region(c, 340, 150, 1, 30), BLACK), f"the line of a {length}-character AV 60"
+        )
+    assert not wine_windows(display, BOX_TITLE), "an error box opened"
+    main_window.close_with_alt_f()
+
+
 # The keys of the help window at its first showing, where its "&Fermer" has the focus.
 HELP_KEYS = [("Return", True), ("space", True), ("alt+f", True), ("f", True), ("Escape", False)]
 
@@ -314,6 +391,67 @@ INSTALL_FOLDERS = {
     "programs": r"C:\Program Files",
     "shortcuts": r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs",
 }
+INSTALLED_NAMES = sorted(
+    ["ravinelle.exe", "uninstall.exe", "LICENSE.txt", "README.txt"]
+    + [sprite_name(h) for h in range(0, 361, 10)]
+)
+# A user's own pictures beside the installed ones, named like them.
+USER_FILES = ["TortueRouge.bmp", "Tortue090-original.bmp", "Tortues de Léa.bmp"]
+
+
+class Installs:
+    """The installer and the uninstaller run in the module's Wine prefix, silently (/S)."""
+
+    def __init__(self, wine, setup):
+        self.wine = wine
+        self.setup = setup
+
+    def install(self, folder=None):
+        """Runs the installer, into folder (a Windows path) when given; its exit status."""
+        args = [f"/D={folder}"] if folder else []
+        status, self.output = self.wine.run(self.setup, "/S", *args)
+        return status
+
+    def registered(self):
+        """The values of the Add/Remove programs entry, {} when there is none."""
+        status, output = self.wine.run("reg", "query", UNINSTALL_KEY)
+        if status != 0:
+            return {}
+        values = {}
+        for line in output.splitlines():
+            parts = line.strip().split(None, 2)
+            if len(parts) == 3 and parts[1].startswith("REG_"):
+                values[parts[0]] = int(parts[2], 16) if parts[1] == "REG_DWORD" else parts[2]
+        return values
+
+    def uninstall(self, folder):
+        """Runs the folder's uninstaller to its end: it goes on from a copy of itself in the
+        temporary folder, and its last step removes the entry."""
+        status, output = self.wine.run(folder / "uninstall.exe", "/S")
+        assert status == 0, f"the silent uninstall failed:\n{output}"
+        wait_until(lambda: not self.registered() and not (folder / "uninstall.exe").exists(), 60,
+                   "the uninstaller to end")
+
+    def uninstall_in_place(self, folder, windows_folder):
+        """Runs the uninstaller itself, not a copy, and waits for it: its exit status."""
+        return self.wine.run(folder / "uninstall.exe", "/S", f"_?={windows_folder}")[0]
+
+
+@pytest.fixture
+def installs(wine, win64_dir):
+    """Installs; after the test, what it installed is uninstalled and its folders removed, so that
+    the next test finds the prefix as it was."""
+    setups = sorted(win64_dir.glob("ravinelle-*-setup.exe"))
+    assert len(setups) == 1, f"one installer in {win64_dir}: {setups}"
+    made = Installs(wine, setups[0])
+    yield made
+    location = made.registered().get("InstallLocation")
+    if location:
+        folder = wine.unix_path(location)
+        if (folder / "uninstall.exe").exists():
+            made.uninstall(folder)
+    for folder in (r"C:\Program Files\Ravinelle", r"C:\Jeux"):
+        shutil.rmtree(wine.unix_path(folder), ignore_errors=True)
 
 
 def shortcut_working_folder(link):
@@ -338,24 +476,18 @@ def shortcut_working_folder(link):
     return None
 
 
-def test_installer_installs_starts_and_uninstalls(xvfb, wine, win64_dir, start_program, tmp_path):
-    setups = sorted(win64_dir.glob("ravinelle-*-setup.exe"))
-    assert len(setups) == 1, f"one installer in {win64_dir}: {setups}"
+def test_installer_installs_starts_and_uninstalls(xvfb, wine, installs, start_program, tmp_path):
     folders = {what: wine.unix_path(path) for what, path in INSTALL_FOLDERS.items()}
 
     def files():
         return {what: sorted(map(str, folder.rglob("*"))) for what, folder in folders.items()}
 
     before = files()
-    status, output = wine.run(setups[0], "/S")
-    assert status == 0, f"the silent install failed:\n{output}"
+    assert installs.install() == 0, f"the silent install failed:\n{installs.output}"
     installed = folders["programs"] / "Ravinelle"
     link = folders["shortcuts"] / "Ravinelle.lnk"
     names = sorted(p.name for p in installed.iterdir())
-    assert names == sorted(
-        ["ravinelle.exe", "uninstall.exe", "LICENSE.txt", "README.txt"]
-        + [sprite_name(h) for h in range(0, 361, 10)]
-    ), "the installed files"
+    assert names == INSTALLED_NAMES, "the installed files"
     working = shortcut_working_folder(link)
     assert working and wine.unix_path(working) == installed, "the shortcut's working folder"
     assert wine.run("reg", "query", UNINSTALL_KEY)[0] == 0, "Add/Remove programs' key"
@@ -377,10 +509,70 @@ def test_installer_installs_starts_and_uninstalls(xvfb, wine, win64_dir, start_p
     wait_window_gone(xvfb.display, window.window)
     wait_until(lambda: process_ended(pid), 20, "the program to end after Alt+F")
 
-    status, output = wine.run(installed / "uninstall.exe", "/S")
-    assert status == 0, f"the silent uninstall failed:\n{output}"
-    # The uninstaller goes on from a copy of itself in the temporary folder: its work is done
-    # once the folder has gone.
-    wait_until(lambda: not installed.exists(), 60, f"{installed} removed")
+    installs.uninstall(installed)
+    assert not installed.exists(), f"{installed} left"
     assert files() == before, "files left behind"
-    assert wine.run("reg", "query", UNINSTALL_KEY)[0] != 0, "Add/Remove programs' key left"
+
+
+def test_add_remove_programs_entry(wine, installs):
+    assert installs.install() == 0, f"the silent install failed:\n{installs.output}"
+    installed = wine.unix_path(r"C:\Program Files\Ravinelle")
+    entry = installs.registered()
+    size = sum(p.stat().st_size for p in installed.iterdir())
+    assert entry["InstallLocation"] == r"C:\Program Files\Ravinelle"
+    assert entry["DisplayIcon"] == r"C:\Program Files\Ravinelle\ravinelle.exe,0"
+    assert re.fullmatch(r"\d+\.\d+\.\d+", entry["DisplayVersion"]), entry["DisplayVersion"]
+    assert abs(entry["EstimatedSize"] - size / 1024) < 64, f"EstimatedSize {entry} for {size} bytes"
+
+
+def test_uninstaller_keeps_the_users_files(wine, installs):
+    assert installs.install() == 0, f"the silent install failed:\n{installs.output}"
+    installed = wine.unix_path(r"C:\Program Files\Ravinelle")
+    for name in USER_FILES:
+        (installed / name).write_bytes(b"BM a picture of the user's")
+    installs.uninstall(installed)
+    assert sorted(p.name for p in installed.iterdir()) == sorted(USER_FILES), (
+        "exactly the installed files removed, the folder kept for the user's"
+    )
+
+
+def test_reinstall_goes_into_the_first_folder(wine, installs):
+    chosen = r"C:\Jeux\Ravinelle"
+    assert installs.install(chosen) == 0, f"the first install failed:\n{installs.output}"
+    assert installs.install() == 0, f"the silent reinstall failed:\n{installs.output}"
+    assert sorted(p.name for p in wine.unix_path(chosen).iterdir()) == INSTALLED_NAMES
+    assert not wine.unix_path(r"C:\Program Files\Ravinelle").exists(), "a second copy"
+    assert installs.registered()["InstallLocation"] == chosen
+
+
+def test_reinstall_elsewhere_removes_the_first_copy(wine, installs):
+    # /D= takes no quotes, and Wine quotes an argument with a blank: folders without blanks
+    first, second = r"C:\Jeux\Ravinelle", r"C:\Jeux\Tortue"
+    assert installs.install(first) == 0, f"the first install failed:\n{installs.output}"
+    (wine.unix_path(first) / USER_FILES[0]).write_bytes(b"BM the user's")
+    assert installs.install(second) == 0, f"the second install failed:\n{installs.output}"
+    assert [p.name for p in wine.unix_path(first).iterdir()] == [USER_FILES[0]], (
+        "the first copy removed by its uninstaller, the user's file kept"
+    )
+    assert sorted(p.name for p in wine.unix_path(second).iterdir()) == INSTALLED_NAMES
+    assert installs.registered()["InstallLocation"] == second
+
+
+def test_install_and_uninstall_refused_while_the_program_runs(xvfb, wine, installs, start_program):
+    # _?= (the uninstaller run in place, whose status is its own) takes no quotes either
+    windows_folder = r"C:\Jeux\Ravinelle"
+    assert installs.install(windows_folder) == 0, f"the silent install failed:\n{installs.output}"
+    installed = wine.unix_path(windows_folder)
+    program = start_program(wine.argv(installed / "ravinelle.exe"), installed, wine.env)
+    window = open_main_window(xvfb, program)
+    stamps = {p.name: p.stat().st_mtime_ns for p in installed.iterdir()}
+
+    assert installs.install() != 0, "an install over the running program"
+    assert installs.uninstall_in_place(installed, windows_folder) != 0, (
+        "an uninstall under the running program"
+    )
+    assert {p.name: p.stat().st_mtime_ns for p in installed.iterdir()} == stamps, "files changed"
+    assert installs.registered(), "the entry removed"
+
+    window.close_with_alt_f()
+    assert installs.uninstall_in_place(installed, windows_folder) == 0, "the uninstall once closed"

@@ -15,7 +15,7 @@ using emscripten::val;
 
 namespace {
 
-enum ControlId : std::intptr_t {
+enum ControlId {
     kBitBtn1 = 1,
     kButtonExec,
     kBitBtn2,
@@ -55,7 +55,7 @@ void Click(ControlId id)
 
 EM_BOOL OnClick(int, const EmscriptenMouseEvent*, void* control)
 {
-    const auto id = static_cast<ControlId>(reinterpret_cast<std::intptr_t>(control));
+    const ControlId id = static_cast<const Clickable*>(control)->id;
     Application::Deliver([id] { Click(id); });
     return EM_TRUE;
 }
@@ -98,7 +98,7 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*)
 void ConnectEvents()
 {
     for (const Clickable& c : kClickables)
-        emscripten_set_click_callback(c.selector, reinterpret_cast<void*>(c.id), EM_FALSE, OnClick);
+        emscripten_set_click_callback(c.selector, const_cast<Clickable*>(&c), EM_FALSE, OnClick);
     for (const char* face : {"#Form1", "#Form2", "#ErrorBox"})
         emscripten_set_mousedown_callback(face, nullptr, EM_FALSE, OnMouseDown);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, OnKeyDown);

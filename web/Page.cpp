@@ -122,14 +122,14 @@ void SetCaption(val element, const std::string& caption)
     flush();
 }
 
-void Place(val element, int left, int top)
+void Place(const val& element, int left, int top)
 {
     val style = element["style"];
     style.set("left", std::to_string(left) + "px");
     style.set("top", std::to_string(top) + "px");
 }
 
-void Place(val element, int left, int top, int width, int height)
+void Place(const val& element, int left, int top, int width, int height)
 {
     Place(element, left, top);
     val style = element["style"];

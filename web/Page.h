@@ -23,8 +23,8 @@ int Utf16IndexOfCharacter(const std::string& utf8, int position);
 void SetText(emscripten::val element, const std::string& text);  // Windows-1252, plain text
 // A caption whose "&" marks the accelerator letter: shown without it, that letter underlined.
 void SetCaption(emscripten::val element, const std::string& caption);
-void Place(emscripten::val element, int left, int top, int width, int height);
-void Place(emscripten::val element, int left, int top);
+void Place(const emscripten::val& element, int left, int top, int width, int height);
+void Place(const emscripten::val& element, int left, int top);
 
 // Shows a picture of bytes R, G, B, A, rows from the top, on a canvas of its size.
 void PutPixels(const emscripten::val& canvas, const std::vector<std::uint8_t>& rgba, int width,

@@ -7,11 +7,15 @@ import zipfile
 
 import pytest
 from PIL import Image, ImageChops
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+
+import pictures
 
 from browser import Chromium, chromium, start_page, web_dir  # noqa: F401 (fixtures)
 from helpers import wait_until
 from layout import FORM1, FORM2, HELP_LINES
-from pixels import WHITE, differing_pixels, is_all, region
+from pixels import BLACK, WHITE, differing_pixels, is_all, region
 from program import sprite_name
 from test_e2e import open_main_window
 from test_windows import DRAWING, SAME_DRAWING, SPRITE_PLACES, steady
@@ -370,3 +374,57 @@ def test_zip_holds_the_whole_page(web_dir):
             + [sprite_name(h) for h in range(0, 361, 10)]
         ), "the page's files, flat"
         assert packed.read("ravinelle.wasm") == (web_dir / "site" / "ravinelle.wasm").read_bytes()
+
+
+RED = (255, 0, 0)
+# Tortue090.bmp far larger than its file holds: DR 90 shows it at once, its red pixels at the
+# sprite's corner and the rest (black, its transparent colour) letting the drawing through; the
+# page makes the pictures that fit in its memory, so the one a desktop cannot make loads too,
+# transparent whole. The program goes on.
+BIG_PICTURES = [
+    ("a line of 2^31 bits", pictures.LINE_TOO_LONG, None),
+    ("8192 x 8192 declared, 100 pixels in the file", pictures.BIG_RED_CORNER, (332, 180, 100, 1)),
+]
+
+
+@pytest.mark.parametrize("what, data, red", BIG_PICTURES, ids=[r[0] for r in BIG_PICTURES])
+def test_big_picture_file(chromium, start_page, what, data, red):
+    page = start_page(chromium, replace={"Tortue090.bmp": data})
+    page.enter("DR 90")
+    assert box_state(page) is None, f"{what}: {box_state(page)}"
+    client = page.client()
+    if red:
+        assert is_all(region(client, *red), RED), f"the red pixels of {what}"
+    else:  # its one row, transparent, over the drawing's white
+        assert is_all(region(client, 332, 180, 340, 1), WHITE), f"{what} lets the drawing show"
+    page.enter("AV 100")
+    assert is_all(region(page.client(), 341, 188, 60, 1), BLACK), f"the line of AV 100 after {what}"
+
+
+# Keys in the command line holding "AV 10" with the caret at its end: the selection after them.
+CARET_KEYS = [
+    ("Up moves back", ["Up"], [4, 4]),
+    ("Up twice, Down once", ["Up", "Up", "Down"], [4, 4]),
+    ("Shift+Up selects back", ["shift+Up", "shift+Up"], [3, 5]),
+    ("Down at the end stays", ["Down"], [5, 5]),
+]
+
+
+@pytest.mark.parametrize("what, keys, selection", CARET_KEYS, ids=[r[0] for r in CARET_KEYS])
+def test_up_and_down_move_the_caret(chromium, start_page, what, keys, selection):
+    page = start_page(chromium)
+    page.type("AV 10")
+    page.keys(*keys)
+    assert [page.element("Edit1", "selectionStart"), page.element("Edit1", "selectionEnd")] == (
+        selection
+    )
+
+
+def test_pressing_the_drawing_keeps_the_focus(chromium, start_page):
+    page = start_page(chromium)
+    page.type("AV 2")
+    ActionChains(page.driver).move_to_element(page.driver.find_element(By.ID, "P")).click().perform()
+    assert page.focused() == "Edit1", "the focus stays in the command line"
+    page.type("0")
+    page.keys("Return")
+    assert page.element("LabelY", "textContent") == "Y : 20"

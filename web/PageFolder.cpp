@@ -1,6 +1,7 @@
 #include "PageFolder.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include <emscripten/emscripten.h>
 
@@ -12,6 +13,9 @@ namespace {
 // is there. A synchronous request gets text only, so the bytes come as the characters of the
 // "x-user-defined" encoding, each holding one byte in its low eight bits. Returns a buffer from
 // malloc with *size bytes, or null when the server gave no file.
+#ifdef EM_JS_DEPS  // newer Emscripten asks for the library functions that the JavaScript uses
+EM_JS_DEPS(ravinelle_page_folder, "$UTF8ToString");
+#endif
 // clang-format off
 EM_JS(std::uint8_t*, FetchBytes, (const char* name, int* size), {
     try {
@@ -44,7 +48,6 @@ std::vector<std::uint8_t> ReadFromPageFolder(const std::string& fileName)
     int size = 0;
     std::uint8_t* bytes = bare ? FetchBytes(fileName.c_str(), &size) : nullptr;
     if (!bytes) throw EFOpenError("Cannot open file " + fileName);
-    std::vector<std::uint8_t> file(bytes, bytes + size);
-    std::free(bytes);
-    return file;
+    const std::unique_ptr<std::uint8_t, decltype(&std::free)> owned(bytes, &std::free);
+    return std::vector<std::uint8_t>(bytes, bytes + size);
 }

@@ -14,7 +14,7 @@ import pictures
 
 from browser import Chromium, chromium, start_page, web_dir  # noqa: F401 (fixtures)
 from helpers import wait_until
-from layout import FORM1, FORM2, HELP_LINES
+from layout import FORM1, FORM2, HELP_LINES, rect
 from pixels import BLACK, WHITE, differing_pixels, is_all, region
 from program import sprite_name
 from test_e2e import open_main_window
@@ -341,19 +341,31 @@ def test_accessibility_tree(chromium, start_page):
     assert nodes[FORM2["caption"]][0] == "dialog"
 
 
+def not_doubled(picture):
+    """How many 2 x 2 blocks of the picture are not of one colour: drawn at the device's own
+    pixels rather than enlarged."""
+    pixels = picture.load()
+    return sum(
+        1
+        for y in range(0, picture.height - 1, 2)
+        for x in range(0, picture.width - 1, 2)
+        if len({pixels[x, y], pixels[x + 1, y], pixels[x, y + 1], pixels[x + 1, y + 1]}) > 1
+    )
+
+
 def test_drawing_at_device_scale_2(
     xvfb, start_page, program_path, sprite_folder, start_program, artifacts_dir
 ):
     lines = SAME_DRAWING[0][1]
+    x, y, width, height = DRAWING
     browser = Chromium(scale=2)
     try:
         page = start_page(browser)
         page.enter(*lines)
-        doubled = steady(lambda: page.client().crop(
-            (2 * DRAWING[0], 2 * DRAWING[1], 2 * (DRAWING[0] + DRAWING[2]),
-             2 * (DRAWING[1] + DRAWING[3]))), "the page's drawing at scale 2")
+        client = steady(page.client, "the page at scale 2")
     finally:
         browser.close()
+    doubled = client.crop((2 * x, 2 * y, 2 * (x + width), 2 * (y + height)))
     linux = linux_drawing(xvfb, program_path, sprite_folder(), start_program, lines)
     # each pixel a solid 2 x 2 block of the Linux program's pixel
     expected = linux.resize((2 * linux.width, 2 * linux.height), Image.NEAREST)
@@ -362,6 +374,10 @@ def test_drawing_at_device_scale_2(
         save_difference(artifacts_dir, "scale2", {"web": doubled, "linux": expected})
         raise AssertionError(f"{differing} device pixels differ from 2 x 2 blocks of the Linux"
                              f" program's drawing (pictures in {artifacts_dir})")
+    # the labels' and the buttons' text drawn at the device's pixels: sharp, not enlarged
+    lx, ly, lw, lh = rect(FORM1, "LabelCap")
+    label = client.crop((2 * lx, 2 * ly, 2 * (lx + lw), 2 * (ly + lh)))
+    assert not_doubled(label) > 20, "the heading label's text is enlarged, not sharp"
 
 
 def test_zip_holds_the_whole_page(web_dir):

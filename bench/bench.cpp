@@ -114,7 +114,8 @@ std::vector<std::uint8_t> BmpHeaders(std::int32_t width, std::int32_t height, st
 {
     std::vector<std::uint8_t> out = {'B', 'M'};
     auto put = [&out](std::uint64_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        for (int i = 0; i < bytes; ++i)  // little-endian, zeros past the value's eight bytes
+            out.push_back(i < 8 ? static_cast<std::uint8_t>(value >> (8 * i)) : 0);
     };
     put(0, 4 + 4 + 4);  // file size, reserved, pixel offset: not read
     put(40, 4);
@@ -127,7 +128,7 @@ std::vector<std::uint8_t> BmpHeaders(std::int32_t width, std::int32_t height, st
     put(0, 4 + 4);  // resolutions
     put(colors, 4);
     put(0, 4);
-    for (std::uint32_t i = 0; i < colors; ++i) put(0x00FFFFFFu * i, 4);
+    for (std::uint32_t i = 0; i < colors; ++i) put(std::uint64_t {0x00FFFFFFu} * i, 4);
     return out;
 }
 

@@ -469,8 +469,9 @@ void DecodeRunLength(PixelInput& in, const InfoHeader& info, const Palette& pale
             const std::size_t present = in.Contiguous(bytes + bytes % 2);
             const std::uint8_t* run = in.Data();
             // Only the pixels whose bytes are present; the data ends within the run otherwise.
-            const std::int64_t stored = std::min<std::int64_t>(
-                value, fourBits ? 2 * std::min(present, bytes) : std::min(present, bytes));
+            const std::size_t whole = std::min(present, bytes);
+            const auto stored = static_cast<std::int64_t>(
+                std::min<std::size_t>(value, fourBits ? 2 * whole : whole));
             if (fourBits)
                 put(stored, [run](std::int64_t i) {
                     return std::uint32_t {run[i / 2]} >> (i % 2 == 0 ? 4 : 0) & 0xF;

@@ -25,7 +25,8 @@ std::vector<char> Bmp24(std::int32_t width, std::int32_t height, const std::stri
 {
     std::vector<char> out = {'B', 'M'};
     auto put = [&out](std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
+        for (int i = 0; i < bytes; ++i)  // little-endian, zeros past the value's four bytes
+            out.push_back(i < 4 ? static_cast<char>(value >> (8 * i)) : '\0');
     };
     put(0, 12);
     put(40, 4);
@@ -42,7 +43,8 @@ std::vector<char> Bmp24(std::int32_t width, std::int32_t height, const std::stri
 
 void Write(const char* name, const std::vector<char>& bytes)
 {
-    std::ofstream(name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(name, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // "Kind: message" of what CheckCanMake throws, or "can make".
@@ -80,7 +82,8 @@ private slots:
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
         QTest::addColumn<QString>("outcome");
-        QTest::newRow("a line of 2^31 bits") << 67108864 << 1 << "EInvalidGraphic: Bitmap image is not valid";
+        QTest::newRow("a line of 2^31 bits")
+            << 67108864 << 1 << "EInvalidGraphic: Bitmap image is not valid";
         QTest::newRow("a line just under") << 67108863 << 1 << "can make";
         QTest::newRow("the reader's largest square") << 8192 << 8192 << "can make";
         QTest::newRow("one pixel") << 1 << 1 << "can make";
@@ -107,6 +110,11 @@ private slots:
         lowered.rlim_cur = DataSize() + (std::uint64_t {64} << 20);
         QVERIFY(lowered.rlim_cur < saved.rlim_cur);
         QVERIFY(setrlimit(RLIMIT_DATA, &lowered) == 0);
+        rlimit now {};
+        if (getrlimit(RLIMIT_DATA, &now) != 0 || now.rlim_cur != lowered.rlim_cur) {
+            QVERIFY(setrlimit(RLIMIT_DATA, &saved) == 0);
+            QSKIP("the limit is not applied here (qemu-user keeps memory limits to itself)");
+        }
         const QString big = Outcome(8192, 8192);
         const QString small = Outcome(1024, 1024);
         QVERIFY(setrlimit(RLIMIT_DATA, &saved) == 0);
@@ -155,8 +163,10 @@ private slots:
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
                 const QRgb pixel = image.pixel(x, y);
-                if (pixel == qRgb(255, 0, 0)) ++red;
-                else if (qAlpha(pixel) != 0) ++other;
+                if (pixel == qRgb(255, 0, 0))
+                    ++red;
+                else if (qAlpha(pixel) != 0)
+                    ++other;
             }
         QCOMPARE(red, redPixels);
         QCOMPARE(other, 0);  // all the rest is the transparent black
@@ -166,7 +176,8 @@ private slots:
     // with a message, and the image of every part shown is made.
     void fuzzRegressionsLoadOrFailCleanly()
     {
-        const QDir regressions(QDir::current().filePath(QStringLiteral("../fuzz/regressions/sprite")));
+        const QDir regressions(
+            QDir::current().filePath(QStringLiteral("../fuzz/regressions/sprite")));
         QVERIFY(regressions.exists());
         for (const QString& name : regressions.entryList(QDir::Files)) {
             SpriteModel sprite(&QtPictureLimits::Instance());

@@ -49,12 +49,12 @@ std::vector<Color> Shown(const Bitmap& picture)
     return shown;
 }
 
-Bitmap Picture(std::int32_t width, std::int32_t height, std::vector<Color> pixels)
+Bitmap Picture(std::int32_t width, std::int32_t height, const std::vector<Color>& pixels)
 {
     Bitmap b;
     b.width = width;
     b.height = height;
-    b.pixels = std::move(pixels);
+    b.pixels = pixels;
     return b;
 }
 

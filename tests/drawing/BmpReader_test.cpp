@@ -44,13 +44,13 @@ std::string FailureOf(const Bytes& bytes)
     return "no failure";
 }
 
-Bitmap Picture(std::int32_t width, std::int32_t height, std::vector<Color> pixels,
+Bitmap Picture(std::int32_t width, std::int32_t height, const std::vector<Color>& pixels,
                std::uint16_t bits)
 {
     Bitmap picture;
     picture.width = width;
     picture.height = height;
-    picture.pixels = std::move(pixels);
+    picture.pixels = pixels;
     picture.bitsPerPixel = bits;
     return picture;
 }

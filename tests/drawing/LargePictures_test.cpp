@@ -105,8 +105,9 @@ const std::vector<LargeCase>& LargeCases()
          .make =
              [] {
                  Bytes row = Repeated({0x00, 0xF8}, 40000);  // red, 565
-                 row[2 * 32766] = 0xE0;                      // green where a block would end
-                 row[2 * 32766 + 1] = 0x07;
+                 constexpr std::size_t kAtBlockEnd = std::size_t {2} * 32766;
+                 row[kAtBlockEnd] = 0xE0;  // green where a block would end
+                 row[kAtBlockEnd + 1] = 0x07;
                  return ClaimingBmp(40000, -16, LayoutOf(16, 3), Repeated(row, 1, Bytes(40000, 0)));
              },
          .width = 40000,
@@ -182,7 +183,7 @@ TEST_P(LargePicture, loads_at_the_cost_of_its_bytes_or_fails_before_allocating)
         return;
     }
     ASSERT_EQ(failure, "no failure");
-    EXPECT_EQ(*limits.asked, std::make_pair(c.width, c.height));
+    EXPECT_EQ(limits.asked, std::make_optional(std::make_pair(c.width, c.height)));
     ASSERT_EQ(picture.width, c.width);
     ASSERT_EQ(picture.height, c.height);
     for (const Spot& spot : c.spots)

@@ -73,6 +73,7 @@ bool CallocCounted()
 
 // Linked with --wrap=calloc, the program's own calls of calloc come here first. Weak, so that a
 // program linked without it still links.
+// NOLINTBEGIN(bugprone-reserved-identifier): the names the linker's --wrap gives
 extern "C" void* __real_calloc(std::size_t count, std::size_t size) __attribute__((weak));
 extern "C" void* __wrap_calloc(std::size_t count, std::size_t size)
 {
@@ -81,6 +82,7 @@ extern "C" void* __wrap_calloc(std::size_t count, std::size_t size)
     if (!__builtin_mul_overflow(count, size, &bytes)) callocBytes += bytes;
     return __real_calloc(count, size);
 }
+// NOLINTEND(bugprone-reserved-identifier)
 
 // The throwing forms.
 void* operator new(std::size_t size)

@@ -38,13 +38,20 @@ void Application::Initialize(HINSTANCE instance)
     instance_ = instance;
     // Held until the process ends: the installer and the uninstaller see the program running.
     CreateMutexW(nullptr, FALSE, RAVINELLE_RUNNING_MUTEX);
-    icon_ = LoadIconW(instance, L"MAINICON");
+    // The icon's image for each of the system's two icon sizes, chosen from its five sizes.
+    const auto load = [instance](int size) {
+        return static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, size, size,
+                                             LR_DEFAULTCOLOR | LR_SHARED));
+    };
+    icon_ = load(GetSystemMetrics(SM_CXICON));
+    smallIcon_ = load(GetSystemMetrics(SM_CXSMICON));
 
     WNDCLASSEXW wc {};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = WindowProc;
     wc.hInstance = instance;
     wc.hIcon = icon_;
+    wc.hIconSm = smallIcon_;
     wc.lpszClassName = L"TApplication";
     if (!RegisterClassExW(&wc)) throw EOutOfResources("Out of system resources");
 

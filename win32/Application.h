@@ -14,7 +14,8 @@ public:
     static void Initialize(HINSTANCE instance);  // computes the title, makes the hidden window
     static HINSTANCE Instance() { return instance_; }
     static HWND Handle() { return handle_; }  // the hidden window; its text is the title
-    static HICON Icon() { return icon_; }
+    static HICON Icon() { return icon_; }            // MAINICON at the system's icon size
+    static HICON SmallIcon() { return smallIcon_; }  // and at its small icon size
 
     // Shows the application's task-list entry, then dispatches messages until WM_QUIT; returns
     // its exit code.
@@ -55,4 +56,5 @@ private:
     static inline HINSTANCE instance_ = nullptr;
     static inline HWND handle_ = nullptr;
     static inline HICON icon_ = nullptr;
+    static inline HICON smallIcon_ = nullptr;
 };

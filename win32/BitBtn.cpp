@@ -12,17 +12,21 @@ constexpr int kSpacing = 4;   // between the picture and the caption
 
 }  // namespace
 
-HBITMAP LoadButtonStrip(const wchar_t* name)
+UniqueBitmap LoadButtonStrip(const wchar_t* name)
 {
-    auto* strip = static_cast<HBITMAP>(
-        LoadImageW(Application::Instance(), name, IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+    UniqueBitmap strip(static_cast<HBITMAP>(
+        LoadImageW(Application::Instance(), name, IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)));
     if (!strip) throw EOutOfResources("Out of system resources");
     return strip;
 }
 
-void DrawBitBtn(const DRAWITEMSTRUCT& item, HBITMAP strip)
+void DrawBitBtn(const DRAWITEMSTRUCT& item, HBITMAP strip, int dpi)
 {
+    const int picture = MulDiv(kPicture, dpi, 96), spacing = MulDiv(kSpacing, dpi, 96);
     HDC dc = item.hDC;
+    const SavedDcState handedBack(dc);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
+    if (font) SelectObject(dc, font);
     RECT face = item.rcItem;
     const bool pushed = item.itemState & ODS_SELECTED;
     const bool disabled = item.itemState & ODS_DISABLED;
@@ -39,21 +43,20 @@ void DrawBitBtn(const DRAWITEMSTRUCT& item, HBITMAP strip)
     const int width = item.rcItem.right - item.rcItem.left;
     const int height = item.rcItem.bottom - item.rcItem.top;
     const int shift = pushed ? 1 : 0;
-    const int left = item.rcItem.left + (width - (kPicture + kSpacing + textWidth)) / 2 + shift;
-    const int pictureTop = item.rcItem.top + (height - kPicture) / 2 + shift;
+    const int left = item.rcItem.left + (width - (picture + spacing + textWidth)) / 2 + shift;
+    const int pictureTop = item.rcItem.top + (height - picture) / 2 + shift;
 
     BITMAP info {};
     GetObjectW(strip, sizeof info, &info);
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(source, strip);
-    const COLORREF transparent = GetPixel(source, 0, info.bmHeight - 1);  // bottom-left pixel
-    TransparentBlt(dc, left, pictureTop, kPicture, kPicture, source, disabled ? kPicture : 0, 0,
-                   kPicture, kPicture, transparent);
-    SelectObject(source, old);
-    DeleteDC(source);
+    if (const UniqueMemoryDc source {CreateCompatibleDC(dc)}) {
+        const SelectedObject selected(source.get(), strip);
+        const COLORREF transparent = GetPixel(source.get(), 0, info.bmHeight - 1);  // bottom left
+        TransparentBlt(dc, left, pictureTop, picture, picture, source.get(),
+                       disabled ? kPicture : 0, 0, kPicture, kPicture, transparent);
+    }
 
-    RECT caption {left + kPicture + kSpacing, item.rcItem.top + (height - textHeight) / 2 + shift,
-                  left + kPicture + kSpacing + textWidth, 0};
+    RECT caption {left + picture + spacing, item.rcItem.top + (height - textHeight) / 2 + shift,
+                  left + picture + spacing + textWidth, 0};
     caption.bottom = caption.top + textHeight;
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));

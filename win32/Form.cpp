@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "Application.h"
+#include "Dpi.h"
 #include "Failure.h"
 #include "Fonts.h"
 #include "Placement.h"
@@ -12,7 +14,6 @@
 Form::~Form()
 {
     if (hwnd_) DestroyWindow(hwnd_);
-    if (windowFont_) DeleteObject(windowFont_);
 }
 
 LayoutRect Form::FitIntoWorkArea(const LayoutRect& window)
@@ -29,15 +30,33 @@ LayoutRect Form::FitIntoWorkArea(const LayoutRect& window)
                              {work.left, work.top, work.right - work.left, work.bottom - work.top});
 }
 
+RECT Form::Scaled(const LayoutRect& r) const
+{
+    return {Scaled(r.left), Scaled(r.top), Scaled(r.left + r.width), Scaled(r.top + r.height)};
+}
+
+UniqueFont Form::MakeScaledFont(const wchar_t* face, int height, int weight, BYTE charset,
+                                BYTE pitchAndFamily) const
+{
+    return MakeFont(face, Scaled(height), weight, charset, pitchAndFamily);
+}
+
 void Form::CreateFormWindow(const wchar_t* className, const FormLayout& layout)
 {
-    windowFont_ = MakeFont(L"MS Sans Serif", -11, FW_NORMAL, DEFAULT_CHARSET);
+    const RECT designed {layout.left, layout.top, layout.left + layout.clientWidth,
+                         layout.top + layout.clientHeight};
+    dpi_ = Dpi::OfRect(designed);
+    windowFont_ =
+        MakeScaledFont(L"MS Sans Serif", -11, FW_NORMAL, DEFAULT_CHARSET, DEFAULT_PITCH | FF_SWISS);
 
     WNDCLASSEXW wc {};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = WindowProc;
     wc.hInstance = Application::Instance();
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    // The application's icon for the task switcher; the dialog frame shows none in the caption.
+    wc.hIcon = Application::Icon();
+    wc.hIconSm = Application::SmallIcon();
     wc.hbrBackground = nullptr;  // the window paints its whole face itself
     wc.lpszClassName = className;
     if (!GetClassInfoExW(wc.hInstance, className, &wc) && !RegisterClassExW(&wc))
@@ -46,27 +65,32 @@ void Form::CreateFormWindow(const wchar_t* className, const FormLayout& layout)
     // The fixed dialog frame: caption and close box, no icon, no resizing.
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-    RECT outer {0, 0, layout.clientWidth, layout.clientHeight};
-    AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+    RECT outer {0, 0, Scaled(layout.clientWidth), Scaled(layout.clientHeight)};
+    Dpi::AdjustWindowRect(outer, style, exStyle, dpi_);
     const LayoutRect place = FitIntoWorkArea(
         {layout.left, layout.top, outer.right - outer.left, outer.bottom - outer.top});
     hwnd_ = CreateWindowExW(exStyle, className, WideFromWindows1252(layout.caption).c_str(), style,
                             place.left, place.top, place.width, place.height, Application::Handle(),
                             nullptr, Application::Instance(), this);
+    // A failure while the children were made ends the window's creation, and is raised again
+    // here, out of the form's constructor, to the report of last resort.
+    if (createFailure_) std::rethrow_exception(std::exchange(createFailure_, nullptr));
     if (!hwnd_) throw EOutOfResources("Out of system resources");
 }
 
 HWND Form::CreateControl(const wchar_t* className, const ControlLayout& layout, DWORD style,
-                         DWORD exStyle, int id, HFONT font, const wchar_t* text)
+                         DWORD exStyle, int id, const UniqueFont& font, const wchar_t* text)
 {
     const std::wstring caption = text ? std::wstring(text) : WideFromWindows1252(layout.caption);
-    const LayoutRect& r = layout.rect;
+    const RECT place = Scaled(layout.rect);
+    const LayoutRect r {place.left, place.top, place.right - place.left, place.bottom - place.top};
     HWND control = CreateWindowExW(exStyle, className, caption.c_str(),
                                    WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.width, r.height,
                                    hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                    Application::Instance(), nullptr);
     if (!control) throw EOutOfResources("Out of system resources");
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+    placed_.push_back({control, layout.rect, &font});
     if (std::wstring(className) == L"BUTTON") buttons_.push_back(control);
     return control;
 }
@@ -88,11 +112,18 @@ LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT message, WPARAM w, LPARAM l)
 LRESULT Form::Dispatch(UINT message, WPARAM w, LPARAM l)
 {
     switch (message) {
-    case WM_CREATE: OnCreate(); return 0;
-    case WM_NCDESTROY:
-        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-        hwnd_ = nullptr;
+    case WM_CREATE: try { OnCreate();
+        } catch (...) {
+            createFailure_ = std::current_exception();
+            return -1;  // CreateWindowEx destroys the half-built window and fails
+        }
         return 0;
+    case WM_NCDESTROY: {
+        const HWND hwnd = hwnd_;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        hwnd_ = nullptr;
+        return DefWindowProcW(hwnd, message, w, l);
+    }
     case WM_COMMAND:
         if (HIWORD(w) == BN_CLICKED && l && IsButton(reinterpret_cast<HWND>(l))) {
             OnButtonClick(reinterpret_cast<HWND>(l));
@@ -111,6 +142,7 @@ LRESULT Form::Dispatch(UINT message, WPARAM w, LPARAM l)
     case WM_SETFOCUS:
         if (focus_) SetFocus(focus_);
         return 0;
+    case WM_DPICHANGED: ChangeDpi(HIWORD(w), *reinterpret_cast<const RECT*>(l)); return 0;
     case WM_ERASEBKGND: return 1;  // WM_PAINT fills the face
     case WM_PAINT: {
         PAINTSTRUCT ps;
@@ -130,6 +162,23 @@ LRESULT Form::Dispatch(UINT message, WPARAM w, LPARAM l)
 LRESULT Form::OnMessage(UINT message, WPARAM w, LPARAM l)
 {
     return DefWindowProcW(hwnd_, message, w, l);
+}
+
+void Form::ChangeDpi(int dpi, const RECT& suggested)
+{
+    dpi_ = dpi;
+    windowFont_ =
+        MakeScaledFont(L"MS Sans Serif", -11, FW_NORMAL, DEFAULT_CHARSET, DEFAULT_PITCH | FF_SWISS);
+    OnDpiChanged();
+    for (const Placed& p : placed_) {
+        const RECT r = Scaled(p.rect);
+        SetWindowPos(p.control, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(p.control, WM_SETFONT, reinterpret_cast<WPARAM>(p.font->get()), TRUE);
+    }
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 bool Form::PreTranslate(const MSG& msg)

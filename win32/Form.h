@@ -1,9 +1,11 @@
 #pragma once
 
+#include <exception>
 #include <vector>
 
 #include <windows.h>
 
+#include "GdiObjects.h"
 #include "Layout.h"
 
 // What both windows share: a fixed dialog frame (caption and close box only) owned by the
@@ -25,7 +27,14 @@ protected:
     // Registers the class (once) and makes the hidden window with the layout's caption, client
     // size and outer top-left corner; WM_CREATE reaches OnCreate.
     void CreateFormWindow(const wchar_t* className, const FormLayout& layout);
-    HFONT WindowFont() const { return windowFont_; }
+    const UniqueFont& WindowFont() const { return windowFont_; }
+
+    // The layout is drawn at 96 pixels per inch; the window's monitor may have another resolution.
+    int Dpi() const { return dpi_; }
+    int Scaled(int designPixels) const { return MulDiv(designPixels, dpi_, 96); }
+    RECT Scaled(const LayoutRect& r) const;
+    UniqueFont MakeScaledFont(const wchar_t* face, int height, int weight, BYTE charset,
+                              BYTE pitchAndFamily) const;
     // The window's outer rectangle moved just enough to lie in its monitor's work area.
     static LayoutRect FitIntoWorkArea(const LayoutRect& window);
 
@@ -35,11 +44,16 @@ protected:
     virtual bool OnPaint(HDC) { return false; }  // true when painted
     virtual bool OnDrawItem(const DRAWITEMSTRUCT&) { return false; }
     virtual LRESULT OnMessage(UINT message, WPARAM w, LPARAM l);
+    // The window's resolution has changed (it moved to another monitor): the form remakes its
+    // fonts; the controls are then placed and given their fonts again.
+    virtual void OnDpiChanged() { }
 
-    // A child control, placed at the layout's client-area rectangle with the layout's caption, or
-    // with text when given; buttons are remembered for their mnemonics.
+    // A child control, placed at the layout's client-area rectangle, scaled, with the layout's
+    // caption, or with text when given, in font (a member of the form, remade when the resolution
+    // changes); buttons are remembered for their mnemonics.
     HWND CreateControl(const wchar_t* className, const ControlLayout& layout, DWORD style,
-                       DWORD exStyle, int id, HFONT font, const wchar_t* text = nullptr);
+                       DWORD exStyle, int id, const UniqueFont& font,
+                       const wchar_t* text = nullptr);
 
     HWND focus_ = nullptr;  // the control that gets the focus when the window is activated
 
@@ -49,8 +63,18 @@ private:
     HWND ButtonWithMnemonic(wchar_t c) const;
     bool IsButton(HWND hwnd) const;
     void Click(HWND button);
+    void ChangeDpi(int dpi, const RECT& suggested);
+
+    struct Placed {  // a control, for placing it again at another resolution
+        HWND control;
+        LayoutRect rect;
+        const UniqueFont* font;
+    };
 
     HWND hwnd_ = nullptr;
-    HFONT windowFont_ = nullptr;
+    UniqueFont windowFont_;
+    std::exception_ptr createFailure_;  // what OnCreate raised, raised again by CreateFormWindow
     std::vector<HWND> buttons_;
+    std::vector<Placed> placed_;
+    int dpi_ = 96;
 };

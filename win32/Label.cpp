@@ -1,11 +1,19 @@
 #include "Label.h"
 
+#include "GdiObjects.h"
 #include "Windows1252.h"
 
-Label::Label(HWND owner, const ControlLayout& layout, HFONT font)
-    : owner_(owner), left_(layout.rect.left), top_(layout.rect.top), font_(font),
-      caption_(WideFromWindows1252(layout.caption))
+Label::Label(HWND owner, const ControlLayout& layout, HFONT font, int dpi)
+    : owner_(owner), caption_(WideFromWindows1252(layout.caption))
 {
+    Place(layout, font, dpi);
+}
+
+void Label::Place(const ControlLayout& layout, HFONT font, int dpi)
+{
+    left_ = MulDiv(layout.rect.left, dpi, 96);
+    top_ = MulDiv(layout.rect.top, dpi, 96);
+    font_ = font;
     Measure();
 }
 
@@ -22,9 +30,10 @@ void Label::SetCaption(const std::string& caption)
 void Label::Measure()
 {
     HDC dc = GetDC(owner_);
-    HGDIOBJ old = SelectObject(dc, font_);
-    GetTextExtentPoint32W(dc, caption_.c_str(), static_cast<int>(caption_.size()), &size_);
-    SelectObject(dc, old);
+    {
+        const SelectedObject font(dc, font_);
+        GetTextExtentPoint32W(dc, caption_.c_str(), static_cast<int>(caption_.size()), &size_);
+    }
     ReleaseDC(owner_, dc);
 }
 
@@ -35,11 +44,11 @@ RECT Label::Rect() const
 
 void Label::Paint(HDC dc) const
 {
-    HGDIOBJ old = SelectObject(dc, font_);
+    const SavedDcState handedBack(dc);
+    SelectObject(dc, font_);
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     const RECT rect = Rect();
     ExtTextOutW(dc, left_, top_, ETO_OPAQUE, &rect, caption_.c_str(),
                 static_cast<UINT>(caption_.size()), nullptr);
-    SelectObject(dc, old);
 }

@@ -11,7 +11,10 @@
 // its own rectangle with the window face before drawing the text. It takes no focus.
 class Label : public LabelTarget {
 public:
-    Label(HWND owner, const ControlLayout& layout, HFONT font);  // at the layout's corner
+    // At the layout's corner, scaled to dpi, with its first caption.
+    Label(HWND owner, const ControlLayout& layout, HFONT font, int dpi);
+
+    void Place(const ControlLayout& layout, HFONT font, int dpi);  // at another resolution
 
     void SetCaption(const std::string& caption) override;  // Windows-1252
     void Paint(HDC dc) const;
@@ -21,8 +24,8 @@ private:
     void Measure();
 
     HWND owner_;
-    int left_, top_;
-    HFONT font_;
+    int left_ = 0, top_ = 0;
+    HFONT font_ = nullptr;
     std::wstring caption_;
     SIZE size_ {0, 0};
 };

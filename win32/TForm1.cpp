@@ -1,9 +1,13 @@
 #include "TForm1.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <commctrl.h>
 
 #include "Application.h"
 #include "BitBtn.h"
+#include "Dpi.h"
 #include "Fonts.h"
 #include "Interpreter.h"
 #include "Layout.h"
@@ -20,9 +24,6 @@ enum ControlId { kBitBtn1 = 1, kEdit1, kButtonExec, kBitBtn2 };
 
 TForm1::TForm1()
 {
-    systemFont11_ = MakeFont(L"System", -11, FW_BOLD, ANSI_CHARSET);
-    systemFont13_ = MakeFont(L"System", -13, FW_BOLD, ANSI_CHARSET);
-    fixedsysFont_ = MakeFont(L"Fixedsys", -12, FW_NORMAL, ANSI_CHARSET, kFixedPitch);
     closeStrip_ = LoadButtonStrip(L"BBCLOSE");
     helpStrip_ = LoadButtonStrip(L"BBHELP");
     CreateFormWindow(L"TForm1", Form1Layout::kForm);
@@ -30,21 +31,19 @@ TForm1::TForm1()
 
 TForm1::~TForm1()
 {
+    if (Form1 == this) Form1 = nullptr;  // nothing reaches a window being destroyed through it
     if (Handle()) DestroyWindow(Handle());
-    for (HGDIOBJ object : {static_cast<HGDIOBJ>(systemFont11_), static_cast<HGDIOBJ>(systemFont13_),
-                           static_cast<HGDIOBJ>(fixedsysFont_), static_cast<HGDIOBJ>(closeStrip_),
-                           static_cast<HGDIOBJ>(helpStrip_)})
-        if (object) DeleteObject(object);
 }
 
 void TForm1::OnCreate()
 {
     namespace L = Form1Layout;
     const HWND hwnd = Handle();
-    LabelCap = std::make_unique<Label>(hwnd, L::kLabelCap, systemFont11_);
-    LabelX = std::make_unique<Label>(hwnd, L::kLabelX, systemFont13_);
-    LabelY = std::make_unique<Label>(hwnd, L::kLabelY, systemFont13_);
-    LabelCrayon = std::make_unique<Label>(hwnd, L::kLabelCrayon, fixedsysFont_);
+    MakeFonts();
+    LabelCap = std::make_unique<Label>(hwnd, L::kLabelCap, systemFont11_.get(), Dpi());
+    LabelX = std::make_unique<Label>(hwnd, L::kLabelX, systemFont13_.get(), Dpi());
+    LabelY = std::make_unique<Label>(hwnd, L::kLabelY, systemFont13_.get(), Dpi());
+    LabelCrayon = std::make_unique<Label>(hwnd, L::kLabelCrayon, fixedsysFont_.get(), Dpi());
 
     // The child windows' order is the tab order: Edit1, "&Fermer", "Exécuter", "&Aide".
     Edit1 = CreateControl(L"EDIT", L::kEdit1, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, kEdit1,
@@ -62,8 +61,7 @@ void TForm1::OnCreate()
     focus_ = Edit1;  // the caret is in the command line when the window first shows
 
     P.repaintRequested = [this] {
-        const LayoutRect& p = Form1Layout::kP.rect;
-        RECT area {p.left, p.top, p.left + P.Width(), p.top + P.Height()};
+        const RECT area = Scaled(Form1Layout::kP.rect);
         InvalidateRect(Handle(), &area, FALSE);
     };
     T1.changed = [this] { InvalidateRect(Handle(), nullptr, FALSE); };
@@ -73,6 +71,22 @@ void TForm1::OnCreate()
     } catch (const std::exception& failure) {
         Application::ReportFailure(failure);
     }
+}
+
+void TForm1::MakeFonts()
+{
+    systemFont11_ = MakeScaledFont(L"System", -11, FW_BOLD, ANSI_CHARSET, DEFAULT_PITCH | FF_SWISS);
+    systemFont13_ = MakeScaledFont(L"System", -13, FW_BOLD, ANSI_CHARSET, DEFAULT_PITCH | FF_SWISS);
+    fixedsysFont_ = MakeScaledFont(L"Fixedsys", -12, FW_NORMAL, ANSI_CHARSET, kFixedPitch);
+}
+
+void TForm1::OnDpiChanged()
+{
+    MakeFonts();
+    LabelCap->Place(Form1Layout::kLabelCap, systemFont11_.get(), Dpi());
+    LabelX->Place(Form1Layout::kLabelX, systemFont13_.get(), Dpi());
+    LabelY->Place(Form1Layout::kLabelY, systemFont13_.get(), Dpi());
+    LabelCrayon->Place(Form1Layout::kLabelCrayon, fixedsysFont_.get(), Dpi());
 }
 
 void TForm1::InterpreteLigne(HWND)
@@ -157,9 +171,9 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM w, LPARAM l)
 bool TForm1::OnDrawItem(const DRAWITEMSTRUCT& item)
 {
     if (item.hwndItem == BitBtn1)
-        DrawBitBtn(item, closeStrip_);
+        DrawBitBtn(item, closeStrip_.get(), Dpi());
     else if (item.hwndItem == BitBtn2)
-        DrawBitBtn(item, helpStrip_);
+        DrawBitBtn(item, helpStrip_.get(), Dpi());
     else
         return false;
     return true;
@@ -181,11 +195,17 @@ bool TForm1::OnPaint(HDC dc)
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP buffer = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!buffer) return false;
-    HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(memory, buffer);
+    const UniqueBitmap buffer(CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const UniqueMemoryDc memoryDc(buffer ? CreateCompatibleDC(dc) : nullptr);
+    if (!memoryDc) return false;
+    HDC memory = memoryDc.get();
+    const SelectedObject drawnInto(memory, buffer.get());
 
+    if (Dpi() != Dpi::kDesign) {
+        PaintScaled(memory, static_cast<std::uint32_t*>(bits), width, height);
+        BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
+        return true;
+    }
     FillRect(memory, &client, GetSysColorBrush(COLOR_BTNFACE));
 
     const Bitmap& image = P.Image();  // 0xAARRGGBB from the top row: a top-down BGRA DIB
@@ -204,8 +224,52 @@ bool TForm1::OnPaint(HDC dc)
     T1.PaintOnto({static_cast<std::uint32_t*>(bits), 0, 0, width, height, width});
 
     BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    DeleteObject(buffer);
     return true;
+}
+
+void TForm1::PaintScaled(HDC memory, std::uint32_t* pixels, int width, int height) const
+{
+    // The drawing and the sprite are pixel art: each of their pixels becomes a solid block of the
+    // device pixels that map back to it (2 x 2 at 200 %, 1 or 2 wide at 150 %); the labels' text
+    // is drawn at the scaled size, sharp. The face at design size first, with P, and the sprite
+    // in a layer of its own, which goes above the labels.
+    const int designWidth = Form1Layout::kForm.clientWidth;
+    const int designHeight = Form1Layout::kForm.clientHeight;
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const std::uint32_t faceColour = (std::uint32_t {GetRValue(face)} << 16)
+                                     | (std::uint32_t {GetGValue(face)} << 8) | GetBValue(face);
+    std::vector<std::uint32_t> design(static_cast<std::size_t>(designWidth) * designHeight,
+                                      faceColour);
+    const Bitmap& image = P.Image();
+    const LayoutRect& p = Form1Layout::kP.rect;
+    for (int y = 0; y < image.height && p.top + y < designHeight; ++y)
+        for (int x = 0; x < image.width && p.left + x < designWidth; ++x)
+            design[static_cast<std::size_t>(p.top + y) * designWidth + p.left + x] =
+                image.pixels[static_cast<std::size_t>(y) * image.width + x] & 0x00FFFFFFu;
+    std::vector<std::uint32_t> sprite(design.size(), 0);  // 0: nothing of the sprite there
+    T1.PaintOnto({sprite.data(), 0, 0, designWidth, designHeight, designWidth});
+
+    const auto designX = [&](int x) { return std::min(x * designWidth / width, designWidth - 1); };
+    const auto designY = [&](int y) {
+        return std::min(y * designHeight / height, designHeight - 1);
+    };
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* from = &design[static_cast<std::size_t>(designY(y)) * designWidth];
+        for (int x = 0; x < width; ++x)
+            pixels[static_cast<std::size_t>(y) * width + x] = from[designX(x)];
+    }
+    for (const Label* label : {LabelCap.get(), LabelX.get(), LabelY.get(), LabelCrayon.get()})
+        label->Paint(memory);
+    GdiFlush();
+    const PixelRect shown = T1.VisibleIn(designWidth, designHeight);
+    if (shown.width <= 0) return;
+    for (int y = Scaled(shown.top); y < std::min(Scaled(shown.top + shown.height) + 1, height);
+         ++y) {
+        const std::uint32_t* from = &sprite[static_cast<std::size_t>(designY(y)) * designWidth];
+        for (int x = Scaled(shown.left); x < std::min(Scaled(shown.left + shown.width) + 1, width);
+             ++x) {
+            const std::uint32_t c = from[designX(x)];
+            if (c != 0) pixels[static_cast<std::size_t>(y) * width + x] = c & 0x00FFFFFFu;
+        }
+    }
 }

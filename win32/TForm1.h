@@ -6,6 +6,7 @@
 
 #include "CommandLine.h"
 #include "Form.h"
+#include "GdiObjects.h"
 #include "Label.h"
 #include "Layout.h"
 #include "Raster.h"
@@ -40,13 +41,18 @@ protected:
     bool OnPaint(HDC dc) override;
     bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
     LRESULT OnMessage(UINT message, WPARAM w, LPARAM l) override;
+    void OnDpiChanged() override;
 
 private:
+    void MakeFonts();  // at the window's resolution
+    // The face at a resolution other than the design's, into the client-sized 32-bit buffer that
+    // memory draws into.
+    void PaintScaled(HDC memory, std::uint32_t* pixels, int width, int height) const;
     static LRESULT CALLBACK Edit1Proc(HWND hwnd, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
                                       DWORD_PTR self);
 
-    HFONT systemFont11_ = nullptr, systemFont13_ = nullptr, fixedsysFont_ = nullptr;
-    HBITMAP closeStrip_ = nullptr, helpStrip_ = nullptr;
+    UniqueFont systemFont11_, systemFont13_, fixedsysFont_;
+    UniqueBitmap closeStrip_, helpStrip_;
     std::unique_ptr<CommandLine> commandLine_;
 };
 

@@ -26,20 +26,19 @@ constexpr int kCancel = IDCANCEL;  // the result of every closing
 
 TForm2::TForm2()
 {
-    fixedsysFont_ = MakeFont(L"Fixedsys", -11, FW_NORMAL, ANSI_CHARSET, kFixedPitch);
     closeStrip_ = LoadButtonStrip(L"BBCLOSE");
     CreateFormWindow(L"TForm2", Form2Layout::kForm);
 }
 
 TForm2::~TForm2()
 {
+    if (Form2 == this) Form2 = nullptr;
     if (Handle()) DestroyWindow(Handle());
-    if (fixedsysFont_) DeleteObject(fixedsysFont_);
-    if (closeStrip_) DeleteObject(closeStrip_);
 }
 
 void TForm2::OnCreate()
 {
+    OnDpiChanged();  // its font at the window's resolution
     // The child windows' order is the tab order: "&Fermer" first, then the memo.
     BitBtn1 = CreateControl(L"BUTTON", Form2Layout::kBitBtn1, WS_TABSTOP | BS_OWNERDRAW, 0,
                             kBitBtn1, WindowFont());
@@ -80,8 +79,13 @@ void TForm2::OnClose()
 bool TForm2::OnDrawItem(const DRAWITEMSTRUCT& item)
 {
     if (item.hwndItem != BitBtn1) return false;
-    DrawBitBtn(item, closeStrip_);
+    DrawBitBtn(item, closeStrip_.get(), Dpi());
     return true;
+}
+
+void TForm2::OnDpiChanged()
+{
+    fixedsysFont_ = MakeScaledFont(L"Fixedsys", -11, FW_NORMAL, ANSI_CHARSET, kFixedPitch);
 }
 
 void TForm2::PlaceOnMainWindow()

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "Form.h"
+#include "GdiObjects.h"
 
 // The help window: the list of commands in a read-only memo and a close button. Made once,
 // hidden, and shown modally by the main window's "&Aide".
@@ -22,14 +23,15 @@ protected:
     void OnButtonClick(HWND button) override;
     void OnClose() override;
     bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
+    void OnDpiChanged() override;  // remakes the memo's font
 
 private:
     static LRESULT CALLBACK Memo1Proc(HWND hwnd, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
                                       DWORD_PTR self);
     void PlaceOnMainWindow();  // centred on the main window, at the first showing only
 
-    HFONT fixedsysFont_ = nullptr;
-    HBITMAP closeStrip_ = nullptr;
+    UniqueFont fixedsysFont_;
+    UniqueBitmap closeStrip_;
     int modalResult_ = 0;
     bool placed_ = false;
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Turns the program's XPM pictures into the files that the Windows resources need.
 
-    xpm2res.py ico ICON.xpm OUT.ico      a 16-colour icon with a transparency mask
+    xpm2res.py ico ICON.xpm OUT.ico      a 32-bit icon with its alpha, of 16, 24, 32, 48 and 256
+                                         pixels
     xpm2res.py bmp PICTURE.xpm OUT.bmp   a 24-bit bitmap ("None" pixels become olive)
 
 Only the standard library: it runs at build time on the build machine.
@@ -9,6 +10,7 @@ Only the standard library: it runs at build time on the build machine.
 import re
 import struct
 import sys
+import zlib
 
 OLIVE = (0x80, 0x80, 0x00)  # the bitmap buttons' transparent colour
 
@@ -29,29 +31,86 @@ def read_xpm(path):
     return width, height, pixels
 
 
-def write_ico(width, height, pixels, out):
-    palette = sorted({p for row in pixels for p in row if p is not None})
-    if len(palette) > 16:
-        raise SystemExit(f"the icon has {len(palette)} colours, more than 16")
-    palette += [(0, 0, 0)] * (16 - len(palette))
-    xor_stride = (width * 4 + 31) // 32 * 4
-    and_stride = (width + 31) // 32 * 4
-    xor, mask = bytearray(), bytearray()
-    for row in reversed(pixels):  # bottom-up
-        line = bytearray(xor_stride)
+ICON_SIZES = (16, 24, 32, 48, 256)  # the sizes Windows asks for, 100 % to 200 % and beyond
+
+
+def resampled(width, height, pixels, size):
+    """The picture as size x size RGBA rows: enlarged by a whole factor pixel for pixel, as pixel
+    art is; otherwise each new pixel the average of the area it covers, colours weighted by their
+    opacity."""
+    if size % width == 0 and size % height == 0:
+        fx, fy = size // width, size // height
+        return [[(0, 0, 0, 0) if pixels[y // fy][x // fx] is None else (*pixels[y // fy][x // fx], 255)
+                 for x in range(size)] for y in range(size)]
+
+    def spans(n, source):  # for each new pixel, the source pixels it covers and how much of each
+        out = []
+        for i in range(n):
+            start, end = i * source / n, (i + 1) * source / n
+            parts, k = [], int(start)
+            while k < end:
+                parts.append((k, min(end, k + 1) - max(start, k)))
+                k += 1
+            out.append(parts)
+        return out
+
+    rows = []
+    for ys in spans(size, height):
+        row = []
+        for xs in spans(size, width):
+            r = g = b = a = total = 0.0
+            for y, wy in ys:
+                for x, wx in xs:
+                    weight = wx * wy
+                    total += weight
+                    p = pixels[y][x]
+                    if p is not None:
+                        r, g, b, a = r + p[0] * weight, g + p[1] * weight, b + p[2] * weight, a + weight
+            row.append((0, 0, 0, 0) if a == 0 else
+                       (round(r / a), round(g / a), round(b / a), round(255 * a / total)))
+        rows.append(row)
+    return rows
+
+
+def dib(rgba):
+    """A 32-bit icon image: BGRA rows bottom-up with the alpha, then the AND mask."""
+    size = len(rgba)
+    and_stride = (size + 31) // 32 * 4
+    colour, mask = bytearray(), bytearray()
+    for row in reversed(rgba):
         bits = bytearray(and_stride)
-        for x, p in enumerate(row):
-            index = 0 if p is None else palette.index(p)
-            line[x // 2] |= index << (4 if x % 2 == 0 else 0)
-            if p is None:
+        for x, (r, g, b, a) in enumerate(row):
+            colour += bytes((b, g, r, a))
+            if a == 0:
                 bits[x // 8] |= 0x80 >> (x % 8)
-        xor += line
         mask += bits
-    header = struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, 4, 0, len(xor) + len(mask), 0, 0, 16, 0)
-    colours = b"".join(bytes((b, g, r, 0)) for r, g, b in palette)
-    image = header + colours + xor + mask
-    entry = struct.pack("<BBBBHHII", width % 256, height % 256, 16, 0, 1, 4, len(image), 6 + 16)
-    out.write(struct.pack("<HHH", 0, 1, 1) + entry + image)
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(colour) + len(mask), 0, 0, 0, 0)
+    return header + colour + mask
+
+
+def png(rgba):
+    """An RGBA PNG, as icons of 256 pixels are stored."""
+    size = len(rgba)
+    raw = b"".join(b"\0" + b"".join(bytes(p) for p in row) for row in rgba)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def write_ico(width, height, pixels, out):
+    images = []
+    for size in ICON_SIZES:
+        rgba = resampled(width, height, pixels, size)
+        images.append((size, png(rgba) if size >= 256 else dib(rgba)))
+    offset = 6 + 16 * len(images)
+    directory = b""
+    for size, image in images:
+        directory += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(image), offset)
+        offset += len(image)
+    out.write(struct.pack("<HHH", 0, 1, len(images)) + directory + b"".join(i for _, i in images))
 
 
 def write_bmp(width, height, pixels, out):

@@ -103,16 +103,17 @@ def start_program(tmp_path):
 @pytest.hookimpl(hookwrapper=True)
 def pytest_runtest_makereport(item, call):
     """Keeps the screen of a failing test that has a display, as PNG in the artifacts folder, and
-    adds the programs' output to its report."""
+    adds the programs' output to its report; also when a fixture failed to start the program (its
+    window never came), with the fixtures set up by then."""
     outcome = yield
     report = outcome.get_result()
-    if report.when == "call" and report.failed:
+    if report.when in ("setup", "call") and report.failed:
         for server_name in ("xvfb", "weston"):
             server = item.funcargs.get(server_name)
             if server is None:
                 continue
             name = "".join(c if c.isalnum() or c in "-_" else "_" for c in item.name)
-            shot = _artifacts() / f"{item.module.__name__}-{name}.png"
+            shot = _artifacts() / f"{item.module.__name__}-{name}-{report.when}.png"
             try:
                 server.screenshot().save(shot)
                 report.sections.append(("screenshot", f"the screen at the failure: {shot}"))

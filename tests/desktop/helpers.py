@@ -144,3 +144,15 @@ def window_class(display, window):
     if not found:
         raise AssertionError(f"window {window} has no WM_CLASS pair: {out.strip()}")
     return found.group(1), found.group(2)
+
+
+def window_icon_sizes(display, window):
+    """The sizes of the icons that the window offers the desktop (_NET_WM_ICON), as (w, h) pairs."""
+    out = subprocess.run(
+        ["xprop", "-id", str(window), "_NET_WM_ICON"],
+        env={"DISPLAY": display, "PATH": "/usr/bin:/bin"},
+        capture_output=True,
+        text=True,
+        timeout=30,
+    ).stdout
+    return [(int(w), int(h)) for w, h in re.findall(r"Icon \((\d+) x (\d+)\)", out)]

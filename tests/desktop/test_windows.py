@@ -7,11 +7,23 @@ import re
 import shutil
 import struct
 import time
+from pathlib import Path
 
 import pytest
 from PIL import Image, ImageChops
 
-from helpers import clipboard, key, process_ended, type_text, wait_until, window_geometry, window_pid
+from helpers import (
+    clipboard,
+    find_windows,
+    key,
+    move_pointer,
+    process_ended,
+    type_text,
+    wait_until,
+    window_geometry,
+    window_icon_sizes,
+    window_pid,
+)
 from layout import FORM1, FORM2, rect
 from main_window import CLIENT_SIZE, MainWindow
 import pictures
@@ -169,6 +181,93 @@ def test_drawing_is_the_linux_programs(
             f"{differing} pixels of the drawing differ from the Linux program's, within"
             f" {ImageChops.difference(windows, linux).getbbox()} (pictures in {artifacts_dir})"
         )
+
+
+# (Windows' resolution, as Wine's LogPixels gives it; the scale)
+SCALES = [(192, 2), (144, 1.5)]
+SCALED_LINES = ["AV 100", "DR 90", "AV 50", "GA 135", "AV 70"]
+
+
+@pytest.mark.parametrize("dpi, scale", SCALES, ids=[f"{s:g}x" for _, s in SCALES])
+def test_scaled_screen(
+    xvfb, wine, wine_prefix, win64_dir, program_path, sprite_folder, start_program, artifacts_dir,
+    dpi, scale,
+):
+    # Declared per-monitor DPI-aware, the program scales itself: the client area and the layout
+    # by the screen's scale, the text drawn at that size (its ink as much taller), and each pixel
+    # of the drawing a solid block of the device pixels that map to it, showing the drawing of
+    # the Linux program at 100 %.
+    linux = open_main_window(
+        xvfb, start_program([program_path], sprite_folder(name="linux"), program_environment(xvfb.env))
+    )
+    linux.enter(*SCALED_LINES)
+    reference = region(linux.settled_client(), *DRAWING)
+    linux.close_with_alt_f()
+
+    big = Xvfb(2200, 1600)
+    scaled_wine = Wine(big, wine_prefix)
+    wine.end_all()
+    desktop = r"HKCU\Control Panel\Desktop"
+    try:
+        assert scaled_wine.run("reg", "add", desktop, "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                               str(dpi), "/f")[0] == 0
+        scaled_wine.end_all()  # read at the next start of the prefix's processes
+        program = start_program(
+            wine.argv(win64_dir / "win32" / "ravinelle.exe"), sprite_folder(name="windows"), scaled_wine.env
+        )
+        window = wait_window(big.display, MAIN_TITLE, program.pid, timeout=60)
+        geometry = window_geometry(big.display, window)
+        width, height = (int(n * scale) for n in CLIENT_SIZE)
+        border = (geometry.width - width) // 2
+        x, y = geometry.x + border, geometry.y + geometry.height - border - height
+        assert geometry.width - 2 * border == width, f"a client area {width} wide in {geometry}"
+        main = SettlingMainWindow.take(big, program, window, x, y)
+        move_pointer(big.display, 2199, 1599)  # out of the larger window's way
+        main.enter(*SCALED_LINES)
+
+        def device_of(n, size, design_size):  # the first device pixel that shows design pixel n
+            return -(-n * size // design_size)
+
+        def design_of(d, size, design_size):  # the design pixel that device pixel d shows
+            return d * design_size // size
+
+        p_left, p_top, p_width, p_height = DRAWING
+        columns = range(device_of(p_left, width, CLIENT_SIZE[0]),
+                        device_of(p_left + p_width, width, CLIENT_SIZE[0]))
+        rows = range(device_of(p_top, height, CLIENT_SIZE[1]),
+                     device_of(p_top + p_height, height, CLIENT_SIZE[1]))
+
+        def drawn():
+            shot = big.screenshot().crop((x, y, x + width, y + height))
+            pixels = shot.load()
+            design = Image.new("RGB", (p_width, p_height))
+            design.putdata([
+                pixels[device_of(p_left + px, width, CLIENT_SIZE[0]),
+                       device_of(p_top + py, height, CLIENT_SIZE[1])]
+                for py in range(p_height) for px in range(p_width)
+            ])
+            return shot if differing_pixels(design, reference) == 0 else None
+
+        shot = wait_until(drawn, 30, f"the Linux program's drawing shown at {scale:g} x")
+        pixels = shot.load()
+        unlike = [
+            (dx, dy) for dy in rows for dx in columns
+            if pixels[dx, dy] != pixels[device_of(design_of(dx, width, CLIENT_SIZE[0]), width, CLIENT_SIZE[0]),
+                                        device_of(design_of(dy, height, CLIENT_SIZE[1]), height, CLIENT_SIZE[1])]
+        ]
+        if unlike:
+            shot.save(artifacts_dir / f"test_windows-scaled-{scale:g}.png")
+        assert not unlike, f"{len(unlike)} device pixels unlike their block at {scale:g} x, first {unlike[:3]}"
+        # the labels' text at the scaled size: "Cap: ..." drawn as many times taller as the scale
+        label = region(shot, int(24 * scale), int(385 * scale), int(80 * scale), int(16 * scale))
+        ink = label.convert("L").point(lambda v: 255 if v < 100 else 0).getbbox()
+        assert ink and ink[3] - ink[1] >= 8 * scale, f"the label's ink {ink} at {scale:g} x"
+        key(big.display, "alt+f")
+        assert program.wait(20) == 0
+    finally:
+        scaled_wine.run("reg", "delete", desktop, "/v", "LogPixels", "/f")
+        scaled_wine.end_all()
+        big.close()
 
 
 # (lines, the sprite's top-left corner in the client area, the heading of its picture). The
@@ -334,6 +433,25 @@ def test_error_box_fits_the_screen(main_window):
     main_window.close_with_alt_f()
 
 
+def test_windows_carry_the_icon(main_window):
+    # The task switcher's and the task bar's icon: on the main window, on the help window, and on
+    # the application's hidden window, which owns the task-bar entry (Wine maps it as 1 x 1).
+    display = main_window.xvfb.display
+    pid = main_window.program.pid
+    key(display, "alt+a")
+    help_window = wait_window(display, HELP_TITLE, pid, timeout=10)
+    hidden = [w for w in find_windows(display, name=f"^{BOX_TITLE}$", pid=pid)
+              if window_geometry(display, w).width == 1]
+    assert hidden, "the application's hidden window"
+    for what, window in (("main", main_window.window), ("help", help_window),
+                         ("application", hidden[0])):
+        sizes = window_icon_sizes(display, window)
+        assert sizes and all(w == h and w >= 16 for w, h in sizes), f"the {what} window's icons: {sizes}"
+    key(display, "alt+f")
+    wait_window_gone(display, help_window)
+    main_window.close_with_alt_f()
+
+
 # Pasted lines longer than an edit box takes by default (30,000 characters) run whole: AV with a
 # distance of 60 written with leading zeros.
 LONG_LINES = [31000, 100000]
@@ -346,7 +464,9 @@ def test_long_pasted_line_runs_whole(main_window, length):
         key(display, "ctrl+v")
         key(display, "Return")
         main_window.wait_client(
-            lambda c: is_all(region(c, 340, 150, 1, 30), BLACK), f"the line of a {length}-character AV 60"
+            lambda c: is_all(region(c, 340, 150, 1, 30), BLACK),
+            f"the line of a {length}-character AV 60",
+            timeout=30,  # Wine takes its time over a paste of 100,000 characters on a busy machine
         )
     assert not wine_windows(display, BOX_TITLE), "an error box opened"
     main_window.close_with_alt_f()
@@ -476,8 +596,14 @@ def shortcut_working_folder(link):
     return None
 
 
+# Where Wine's menu builder, left on, writes the Start menu's entries: outside the test's folders.
+HOME_MENU_FOLDERS = [".local/share/applications", ".local/share/desktop-directories",
+                     ".local/share/icons", ".config/menus"]
+
+
 def test_installer_installs_starts_and_uninstalls(xvfb, wine, installs, start_program, tmp_path):
     folders = {what: wine.unix_path(path) for what, path in INSTALL_FOLDERS.items()}
+    folders.update((name, Path.home() / name) for name in HOME_MENU_FOLDERS)
 
     def files():
         return {what: sorted(map(str, folder.rglob("*"))) for what, folder in folders.items()}
@@ -488,6 +614,10 @@ def test_installer_installs_starts_and_uninstalls(xvfb, wine, installs, start_pr
     link = folders["shortcuts"] / "Ravinelle.lnk"
     names = sorted(p.name for p in installed.iterdir())
     assert names == INSTALLED_NAMES, "the installed files"
+    now = files()
+    assert {f: now[f] for f in HOME_MENU_FOLDERS} == {f: before[f] for f in HOME_MENU_FOLDERS}, (
+        "Start-menu files written into the home folder"
+    )
     working = shortcut_working_folder(link)
     assert working and wine.unix_path(working) == installed, "the shortcut's working folder"
     assert wine.run("reg", "query", UNINSTALL_KEY)[0] == 0, "Add/Remove programs' key"

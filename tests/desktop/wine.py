@@ -16,8 +16,9 @@ import pytest
 
 from helpers import find_windows, wait_until, window_geometry, window_name
 
-# No Mono or Gecko install dialog (the program uses neither), no debug output.
-WINE_SETTINGS = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="}
+# No Mono or Gecko install dialog (the program uses neither), no debug output, no menu builder
+# (it writes the Start menu's entries into the real home folder).
+WINE_SETTINGS = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d"}
 MAKE_PREFIX = Path(__file__).resolve().parents[1] / "win32" / "wine-prefix.sh"
 
 

@@ -2,7 +2,10 @@
 # Makes a fresh private Wine prefix for one test run: wine-prefix.sh FOLDER
 set -euo pipefail
 prefix=$1
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# No menu builder: it would write .desktop, .menu, icon and .directory files for the prefix's
+# Start menu into the real home folder (~/.local/share, ~/.config/menus), during this set-up and
+# at every shortcut an installer makes.
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 WINESERVER=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 [ -d "$prefix" ] && "$WINESERVER" -k 2>/dev/null || true
 rm -rf "$prefix"
@@ -14,6 +17,10 @@ env -u DISPLAY -u WAYLAND_DISPLAY wineboot -i >/dev/null 2>&1
 # and draws their frame and caption as Windows does, on every Wine release alike.
 env -u DISPLAY -u WAYLAND_DISPLAY wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
     >/dev/null 2>&1
+# ... and off in the prefix itself, whatever the environment of a later run says (empty: disabled).
+env -u DISPLAY -u WAYLAND_DISPLAY wine reg add 'HKCU\Software\Wine\DllOverrides' /v winemenubuilder.exe \
+    /d '' /f >/dev/null 2>&1
 "$WINESERVER" -w
 test -d "$prefix/drive_c/windows"
 grep -q '^"Managed"="N"' "$prefix/user.reg"
+grep -q '^"winemenubuilder.exe"=""' "$prefix/user.reg"

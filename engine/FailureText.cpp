@@ -33,7 +33,8 @@ std::string ReadableName(const std::type_info& type)
 std::string FailureKind(const std::exception* failure)
 {
     if (!failure) {
-#ifdef RAVINELLE_ITANIUM_ABI
+// Emscripten's exceptions of JavaScript (3.1.6) keep no type of the failure being handled.
+#if defined(RAVINELLE_ITANIUM_ABI) && !defined(__EMSCRIPTEN__)
         if (const std::type_info* type = abi::__cxa_current_exception_type())
             return ReadableName(*type);
 #endif

@@ -2,6 +2,7 @@
 # Installs the Debian packages Ravinelle needs, with apt-get, only when something is missing; safe to
 # run again (quick when everything is there).
 #   tools/setup.sh run    what building and running the program needs (run.sh)
+#   tools/setup.sh web    what building and serving the page needs (serve.sh)
 #   tools/setup.sh test   that and every tool of the tests, the checks and the benchmarks (test.sh,
 #                         bench.sh); also the default
 set -euo pipefail
@@ -13,6 +14,11 @@ RUN_PACKAGES=(
     qt6-qpa-plugins qt6-wayland  # Qt's X11 and offscreen platforms; its native Wayland platform
     fontconfig fonts-dejavu-core # font look-up, the stand-ins for the Windows fonts
     qt6-translations-l10n        # Qt's own texts (context menus) in French
+)
+WEB_PACKAGES=(
+    cmake ninja-build # the build
+    emscripten nodejs # C++ to WebAssembly (its optimizer runs on Node.js)
+    python3           # web/serve.py, the page's server on 127.0.0.1
 )
 TEST_PACKAGES=(
     qt6-base-private-dev                            # the accessibility test switches Qt's accessibility on
@@ -38,13 +44,16 @@ TEST_PACKAGES=(
     libgtest-dev:arm64 libgmock-dev:arm64           # ... the unit tests
     mingw-w64 g++-mingw-w64-x86-64-posix googletest # the Windows build (build-win64) and its unit tests
     wine wine64 nsis                                # ... run under Wine; its installer
+    "${WEB_PACKAGES[@]}" googletest                 # the page (build-web) and its unit tests under Node.js
+    chromium chromium-driver python3-selenium       # ... the page in headless Chromium
 )
 
 case ${1:-test} in
     run) packages=("${RUN_PACKAGES[@]}") ;;
+    web) packages=("${WEB_PACKAGES[@]}") ;;
     test) packages=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
     *)
-        echo "usage: tools/setup.sh [run|test]" >&2
+        echo "usage: tools/setup.sh [run|web|test]" >&2
         exit 2
         ;;
 esac

@@ -1,0 +1,98 @@
+#!/usr/bin/python3
+"""The page's start-up in headless Chromium beside a bare page (bench/bare_page.html: one canvas
+and one text field): the time from navigation to the "ready" mark that each sets at the first
+frame after its drawing area is painted and its command line focused, medians of several loads
+of each, taking turns in the same browser. Also what a visitor downloads, compressed with gzip as
+a server would send it.
+
+    bench/page_startup.py SITE_FOLDER [--runs N]
+"""
+import argparse
+import gzip
+import shutil
+import statistics
+import sys
+import tempfile
+import threading
+import time
+from pathlib import Path
+
+from selenium import webdriver
+from selenium.webdriver.chrome.options import Options
+from selenium.webdriver.chrome.service import Service
+
+ROOT = Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(ROOT / "web"))
+from serve import make_server  # noqa: E402
+
+READY = "const m = performance.getEntriesByName('ready'); return m.length ? m[0].startTime : null"
+
+
+def load_time(driver, url):
+    driver.get(url)
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline:
+        ready = driver.execute_script(READY)
+        if ready is not None:
+            return ready
+        time.sleep(0.01)
+    raise SystemExit(f"{url} never marked itself ready")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("site", type=Path)
+    parser.add_argument("--runs", type=int, default=11)
+    args = parser.parse_args()
+
+    folder = Path(tempfile.mkdtemp(prefix="ravinelle-bench-"))
+    profile = tempfile.mkdtemp(prefix="ravinelle-chromium-")
+    try:
+        for f in args.site.iterdir():
+            shutil.copy(f, folder / f.name)
+        shutil.copy(ROOT / "bench" / "bare_page.html", folder / "bare.html")
+        server = make_server(folder, quiet=True)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        base = f"http://127.0.0.1:{server.server_address[1]}/"
+        options = Options()
+        options.binary_location = "/usr/bin/chromium"
+        for a in ("--headless=new", "--no-sandbox", "--disable-gpu", f"--user-data-dir={profile}",
+                  "--window-size=900,700"):
+            options.add_argument(a)
+        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        try:
+            pages = {"Ravinelle": base + "index.html", "bare page": base + "bare.html"}
+            for url in pages.values():  # once each first, so that the browser itself is warm
+                load_time(driver, url)
+            times = {name: [] for name in pages}
+            for _ in range(args.runs):
+                for name, url in pages.items():
+                    times[name].append(load_time(driver, url))
+        finally:
+            driver.quit()
+            server.shutdown()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+        shutil.rmtree(profile, ignore_errors=True)
+
+    medians = {name: statistics.median(t) for name, t in times.items()}
+    print(f"navigation to ready, medians of {args.runs} loads:")
+    for name, median in medians.items():
+        print(f"  {name:10} {median:7.1f} ms")
+    ratio = medians["Ravinelle"] / medians["bare page"]
+    print(f"  ratio      {ratio:7.2f} (goal at most 1.5) {'ok' if ratio <= 1.5 else 'MISSED'}")
+
+    total = 0
+    print("transfer, compressed (gzip -9):")
+    for name in ("index.html", "ravinelle.js", "ravinelle.wasm"):
+        data = (args.site / name).read_bytes()
+        size = len(gzip.compress(data, 9))
+        total += size
+        print(f"  {name:15} {len(data):8} bytes, {size:7} compressed")
+    pictures = sum(len(gzip.compress(p.read_bytes(), 9)) for p in args.site.glob("Tortue*.bmp"))
+    print(f"  all but the pictures {total / 1024:.1f} KiB (goal at most 150 KB)"
+          f" {'ok' if total <= 150_000 else 'MISSED'}; the 37 pictures {pictures / 1024:.1f} KiB")
+
+
+if __name__ == "__main__":
+    main()

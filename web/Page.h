@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <emscripten/val.h>
+
+// The page's elements and texts, as the C++ front end reaches them. The program's texts are
+// Windows-1252 bytes; the page's are Unicode, handed over as UTF-8: they are converted here and
+// only here.
+namespace Page {
+
+emscripten::val Element(const char* id);  // by id; the page's skeleton holds every one
+emscripten::val Document();
+
+std::string Utf8FromWindows1252(const std::string& bytes);
+std::string Windows1252FromUtf8(const std::string& utf8);  // '?' for what 1252 cannot hold
+
+// The index in the page's UTF-16 text of the character at a position counted in characters.
+int Utf16IndexOfCharacter(const std::string& utf8, int position);
+
+void SetText(emscripten::val element, const std::string& text);  // Windows-1252, plain text
+// A caption whose "&" marks the accelerator letter: shown without it, that letter underlined.
+void SetCaption(emscripten::val element, const std::string& caption);
+void Place(const emscripten::val& element, int left, int top, int width, int height);
+void Place(const emscripten::val& element, int left, int top);
+
+// Shows a picture of bytes R, G, B, A, rows from the top, on a canvas of its size.
+void PutPixels(const emscripten::val& canvas, const std::vector<std::uint8_t>& rgba, int width,
+               int height);
+
+// The id of the element that has the keyboard focus, empty when none does.
+std::string FocusedId();
+
+}  // namespace Page

@@ -1,0 +1,287 @@
+#include "TForm1.h"
+
+#include <emscripten/html5.h>
+#include <emscripten/val.h>
+
+#include "Application.h"
+#include "ButtonGlyph.h"
+#include "Interpreter.h"
+#include "Layout.h"
+#include "Page.h"
+#include "TForm2.h"
+#include "Turtle.h"
+
+using emscripten::val;
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+using namespace Form1Layout;
+
+void Place(const val& element, const ControlLayout& control)
+{
+    Page::Place(element, control.rect.left, control.rect.top, control.rect.width,
+                control.rect.height);
+}
+
+// A label sizes itself to its text: only its corner is placed.
+std::unique_ptr<Label> MakeLabel(const ControlLayout& control)
+{
+    const val element = Page::Element(control.name);
+    Page::Place(element, control.rect.left, control.rect.top);
+    auto label = std::make_unique<Label>(element);
+    label->SetCaption(control.caption);
+    return label;
+}
+
+// A bitmap button's caption goes beside its picture.
+void SetButtonCaption(const val& button, const ControlLayout& control)
+{
+    Page::SetCaption(button.call<val>("querySelector", std::string(".caption")), control.caption);
+}
+
+// The focus goes round in this order: the command line, "&Fermer", "Exécuter", "&Aide".
+constexpr const char* kTabOrder[] = {"Edit1", "BitBtn1", "ButtonExec", "BitBtn2"};
+
+int TabIndex(const std::string& id)
+{
+    for (int i = 0; i < 4; ++i)
+        if (id == kTabOrder[i]) return i;
+    return -1;
+}
+
+// A top-down 0xAARRGGBB picture as the canvas takes it, bytes R, G, B, A.
+void ToRgba(const std::uint32_t* pixels, std::size_t count, std::vector<std::uint8_t>& rgba)
+{
+    rgba.resize(count * 4);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t c = pixels[i];
+        rgba[4 * i] = static_cast<std::uint8_t>(c >> 16);
+        rgba[4 * i + 1] = static_cast<std::uint8_t>(c >> 8);
+        rgba[4 * i + 2] = static_cast<std::uint8_t>(c);
+        rgba[4 * i + 3] = static_cast<std::uint8_t>(c >> 24);
+    }
+}
+
+// Marks the moment the first frame with the painted window shows: "ready" in the page's
+// performance timeline (bench/page_startup.py reads it).
+EM_BOOL MarkReady(double, void*)
+{
+    val::global("performance").call<void>("mark", std::string("ready"));
+    return EM_FALSE;
+}
+
+}  // namespace
+
+TForm1::TForm1()
+    : BitBtn1(Page::Element("BitBtn1")), Edit1(Page::Element("Edit1")),
+      ButtonExec(Page::Element("ButtonExec")), BitBtn2(Page::Element("BitBtn2")),
+      pCanvas_(Page::Element("P")), t1Canvas_(Page::Element("T1")),
+      pDescription_(Page::Element("PDescription"))
+{
+    val form = Page::Element(kForm.name);
+    Page::Place(form, 0, 0, kForm.clientWidth, kForm.clientHeight);
+    form["style"].set("position", std::string("relative"));
+    Place(pCanvas_, kP);
+    pCanvas_.set("width", P.Width());
+    pCanvas_.set("height", P.Height());
+    LabelCap = MakeLabel(kLabelCap);
+    LabelX = MakeLabel(kLabelX);
+    LabelY = MakeLabel(kLabelY);
+    LabelCrayon = MakeLabel(kLabelCrayon);
+    Place(BitBtn1, kBitBtn1);
+    SetButtonCaption(BitBtn1, kBitBtn1);
+    PaintGlyph(Page::Element("BitBtn1Glyph"), Glyph::kClose);
+    Place(Edit1, kEdit1);
+    Place(ButtonExec, kButtonExec);
+    Page::SetCaption(ButtonExec, kButtonExec.caption);
+    Place(BitBtn2, kBitBtn2);
+    SetButtonCaption(BitBtn2, kBitBtn2);
+    PaintGlyph(Page::Element("BitBtn2Glyph"), Glyph::kHelp);
+
+    commandLine_ = std::make_unique<CommandLine>(Edit1);
+    P.repaintRequested = [this] { rasterChanged_ = true; };
+    T1.changed = [this] { spriteChanged_ = true; };
+
+    try {
+        FormCreate(form);
+    } catch (const std::exception& failure) {
+        Application::ReportFailure(failure);
+    }
+    PaintChanges();
+    form.set("hidden", false);
+    if (!Application::ErrorBoxOpen()) Focus(Edit1, true);  // the caret in the command line
+    emscripten_request_animation_frame(MarkReady, nullptr);
+}
+
+void TForm1::InterpreteLigne(const val&)
+{
+    InterpreterTargets targets {*commandLine_, *LabelCap, *LabelX, *LabelY,
+                                *LabelCrayon,  P,         sprite_};
+    try {
+        ::InterpreteLigne(Tortue, targets);
+    } catch (...) {
+        DescribeTurtle();  // the steps done before the failure stay done
+        throw;
+    }
+    DescribeTurtle();
+}
+
+void TForm1::ButtonExecClick(const val& sender)
+{
+    InterpreteLigne(sender);
+}
+
+void TForm1::FormCreate(const val&)
+{
+    Tortue.X = 0;
+    Tortue.Y = 0;
+    P.MoveTo(P.Width() / 2, P.Height() / 2);
+    const Point rest = Turtle::SpritePosAtRest(P.Width(), P.Height());
+    T1.SetLeft(rest.x);
+    T1.SetTop(rest.y);
+    DescribeTurtle();
+}
+
+void TForm1::Edit1KeyPress(const val& sender, char& key)
+{
+    if (key == '\r') InterpreteLigne(sender);
+}
+
+void TForm1::BitBtn2Click(const val&)
+{
+    Form2->ShowModal();
+}
+
+void TForm1::BitBtn1Click()
+{
+    Application::Terminate();
+}
+
+void TForm1::Focus(const val& control, bool byKeyboard)
+{
+    control.call<void>("focus");
+    // Gaining the focus by keyboard selects the whole command line.
+    if (byKeyboard && control["id"].as<std::string>() == "Edit1") control.call<void>("select");
+}
+
+bool TForm1::KeyDown(const std::string& key, const std::string& code, bool shift, bool alt,
+                     bool control)
+{
+    const std::string focused = Page::FocusedId();
+    const int at = TabIndex(focused);
+    const bool onButton = at > 0;
+    auto element = [](int index) { return Page::Element(kTabOrder[(index + 4) % 4]); };
+
+    if (key == "Tab" && !alt && !control) {
+        Focus(element(at < 0 ? 0 : at + (shift ? -1 : 1)), true);
+        return true;
+    }
+    if (key == "Escape") return true;  // no cancel button
+    // The accelerators, without moving the focus: Alt with the letter anywhere, the letter alone
+    // on a button. The physical key, so that a keyboard whose Alt makes other letters works too.
+    const bool letterAlone = onButton && !alt && !control;
+    if ((alt && !control) || letterAlone) {
+        if (code == "KeyF") {
+            BitBtn1Click();
+            return true;
+        }
+        if (code == "KeyA") {
+            BitBtn2Click(BitBtn2);
+            return true;
+        }
+        if (letterAlone && key.size() == 1) return true;  // any other letter does nothing there
+    }
+    if (onButton) {
+        if (key == "ArrowLeft" || key == "ArrowUp" || key == "ArrowRight" || key == "ArrowDown") {
+            Focus(element(at + (key == "ArrowLeft" || key == "ArrowUp" ? -1 : 1)), true);
+            return true;
+        }
+        if (key == "Enter") {  // clicks the button with the focus; none is a default one
+            const val button = element(at);
+            if (focused == "BitBtn1")
+                BitBtn1Click();
+            else if (focused == "ButtonExec")
+                ButtonExecClick(button);
+            else
+                BitBtn2Click(button);
+            return true;
+        }
+        return false;  // the space bar clicks it as the page's buttons do
+    }
+    if (focused == "Edit1") {
+        if (key == "Enter") {
+            char typed = '\r';
+            Edit1KeyPress(Edit1, typed);  // a one-line edit box takes no line break
+            return true;
+        }
+        if ((key == "ArrowUp" || key == "ArrowDown") && !alt && !control) {
+            // Up and Down move the caret back and forward, as Left and Right do.
+            const int start = Edit1["selectionStart"].as<int>();
+            const int end = Edit1["selectionEnd"].as<int>();
+            const bool backward = Edit1["selectionDirection"].as<std::string>() == "backward";
+            const int length = Edit1["value"]["length"].as<int>();
+            int caret = backward ? start : end;
+            const int anchor = backward ? end : start;
+            caret = std::max(0, std::min(length, caret + (key == "ArrowUp" ? -1 : 1)));
+            if (!shift) {
+                Edit1.call<void>("setSelectionRange", caret, caret);
+            } else {
+                Edit1.call<void>("setSelectionRange", std::min(anchor, caret),
+                                 std::max(anchor, caret),
+                                 std::string(caret < anchor ? "backward" : "forward"));
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+void TForm1::PaintChanges()
+{
+    if (rasterChanged_) PaintRaster();
+    if (spriteChanged_) PaintSprite();
+    rasterChanged_ = spriteChanged_ = false;
+}
+
+void TForm1::PaintRaster()
+{
+    const Bitmap& image = P.Image();
+    ToRgba(image.pixels.data(), image.pixels.size(), rgba_);
+    Page::PutPixels(pCanvas_, rgba_, image.width, image.height);
+}
+
+void TForm1::PaintSprite()
+{
+    // The sprite is clipped to the client area: its canvas covers only the part inside it.
+    const PixelRect shown = T1.VisibleIn(kForm.clientWidth, kForm.clientHeight);
+    val style = t1Canvas_["style"];
+    if (shown.width <= 0 || shown.height <= 0) {
+        style.set("visibility", std::string("hidden"));
+        return;
+    }
+    area_.assign(static_cast<std::size_t>(shown.width) * shown.height, 0);  // all transparent
+    T1.PaintOnto(
+        PixelArea {area_.data(), shown.left, shown.top, shown.width, shown.height, shown.width});
+    ToRgba(area_.data(), area_.size(), rgba_);
+    t1Canvas_.set("width", shown.width);
+    t1Canvas_.set("height", shown.height);
+    Page::Place(t1Canvas_, shown.left, shown.top, shown.width, shown.height);
+    Page::PutPixels(t1Canvas_, rgba_, shown.width, shown.height);
+    style.set("visibility", std::string("visible"));
+}
+
+void TForm1::DescribeTurtle()
+{
+    // What a screen reader says of the drawing area, told again at every change.
+    std::string description = T1.Visible() ? "Tortue"
+                                           : "Tortue cach\xE9"
+                                             "e";
+    description += " en X " + std::to_string(Tortue.X) + ", Y " + std::to_string(Tortue.Y)
+                   + ", cap " + std::to_string(Tortue.Cap) + ", crayon "
+                   + (Tortue.CrayonBaisse ? "baiss\xE9" : "lev\xE9");
+    const std::string text = Page::Utf8FromWindows1252(description);
+    if (pDescription_["textContent"].as<std::string>() != text)
+        pDescription_.set("textContent", text);
+}

@@ -1,0 +1,101 @@
+#include "TForm2.h"
+
+#include <algorithm>
+
+#include "ButtonGlyph.h"
+#include "HelpText.h"
+#include "Layout.h"
+#include "Page.h"
+
+using emscripten::val;
+
+TForm2* Form2 = nullptr;
+
+TForm2::TForm2()
+    : Memo1(Page::Element("Memo1")), BitBtn1(Page::Element("Form2BitBtn1")),
+      dialog_(Page::Element("Form2"))
+{
+    using namespace Form2Layout;
+    Page::SetText(Page::Element("Form2Caption"), kForm.caption);
+    val client = Page::Element("Form2Client");
+    Page::Place(client, 0, 0, kForm.clientWidth, kForm.clientHeight);
+    client["style"].set("position", std::string("relative"));
+    const LayoutRect memo = kMemo1.rect, button = kBitBtn1.rect;
+    Page::Place(Memo1, memo.left, memo.top, memo.width, memo.height);
+    Memo1.set("value", Page::Utf8FromWindows1252(HelpText("\n")));
+    Page::Place(BitBtn1, button.left, button.top, button.width, button.height);
+    Page::SetCaption(BitBtn1.call<val>("querySelector", std::string(".caption")), kBitBtn1.caption);
+    PaintGlyph(Page::Element("Form2BitBtn1Glyph"), Glyph::kClose);
+}
+
+bool TForm2::Open() const
+{
+    return dialog_["open"].as<bool>();
+}
+
+void TForm2::ShowModal()
+{
+    if (Open()) return;
+    previousFocus_ = Page::Document()["activeElement"];
+    dialog_.call<void>("showModal");
+    if (!placed_) {
+        PlaceOnMainWindow();
+        placed_ = true;
+    }
+    Page::Element(lastFocus_.c_str()).call<void>("focus");
+}
+
+void TForm2::Close()
+{
+    if (!Open()) return;
+    const std::string focused = Page::FocusedId();
+    if (focused == "Memo1" || focused == "Form2BitBtn1") lastFocus_ = focused;
+    dialog_.call<void>("close");
+    if (!previousFocus_.isNull() && !previousFocus_.isUndefined())
+        previousFocus_.call<void>("focus");
+    previousFocus_ = val::null();
+}
+
+void TForm2::PlaceOnMainWindow()
+{
+    // Centred on the main window, outer frame on outer frame, the division truncated; never
+    // above or left of the page. Only at the first showing: later it stays where it was.
+    const val main = Page::Element("Form1").call<val>("getBoundingClientRect");
+    const val outer = dialog_.call<val>("getBoundingClientRect");
+    const val window = val::global("window");
+    const int scrollX = window["scrollX"].as<int>(), scrollY = window["scrollY"].as<int>();
+    const int mainLeft = main["left"].as<int>() + scrollX,
+              mainTop = main["top"].as<int>() + scrollY;
+    const int left = mainLeft + (main["width"].as<int>() - outer["width"].as<int>()) / 2;
+    const int top = mainTop + (main["height"].as<int>() - outer["height"].as<int>()) / 2;
+    Page::Place(dialog_, std::max(left, 0), std::max(top, 0));
+}
+
+bool TForm2::KeyDown(const std::string& key, const std::string& code, bool shift, bool alt,
+                     bool control)
+{
+    const std::string focused = Page::FocusedId();
+    const bool onButton = focused == "Form2BitBtn1";
+    if (key == "Tab" && !alt && !control) {  // between "&Fermer" and the text, both ways
+        (onButton ? Memo1 : BitBtn1).call<void>("focus");
+        return true;
+    }
+    if (key == "Escape") return true;  // no cancel button
+    if (alt && !control && code == "KeyF") {
+        Close();
+        return true;
+    }
+    if (onButton) {
+        if (key == "Enter" || (code == "KeyF" && !alt && !control)) {
+            Close();
+            return true;
+        }
+        if (key == "ArrowLeft" || key == "ArrowUp" || key == "ArrowRight" || key == "ArrowDown") {
+            Memo1.call<void>("focus");
+            return true;
+        }
+        return key.size() == 1 && key != " ";  // other letters do nothing; space clicks
+    }
+    (void)shift;
+    return false;  // in the text: the caret moves, typing changes nothing (read-only)
+}

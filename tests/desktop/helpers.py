@@ -52,10 +52,22 @@ def clipboard(display, text):
     holder.stdin.write(text.encode())
     holder.stdin.close()
     try:
+        # xclip owns the clipboard only once it has read its input: a paste before that would
+        # paste nothing, or what was there before.
+        wait_until(lambda: _clipboard_text(display) == text, 10, "the text on the clipboard")
         yield
     finally:
         holder.terminate()
         holder.wait(10)
+
+
+def _clipboard_text(display):
+    """What pasting on display would give now; None when nobody holds the clipboard."""
+    result = subprocess.run(
+        ["xclip", "-out", "-selection", "clipboard"], env={"DISPLAY": display, "PATH": "/usr/bin:/bin"},
+        stdin=subprocess.DEVNULL, capture_output=True, timeout=10,
+    )
+    return result.stdout.decode(errors="replace") if result.returncode == 0 else None
 
 
 def key(display, *keysyms):

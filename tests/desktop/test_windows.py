@@ -228,7 +228,8 @@ def test_scaled_screen(
         program = start_program(
             wine.argv(win64_dir / "win32" / "ravinelle.exe"), sprite_folder(name="windows"), scaled_wine.env
         )
-        window = wait_window(big.display, MAIN_TITLE, program.pid, timeout=60)
+        # a prefix started afresh on a new display: slow on a loaded machine
+        window = wait_window(big.display, MAIN_TITLE, program.pid, timeout=120)
         geometry = window_geometry(big.display, window)
         width, height = (int(n * scale) for n in CLIENT_SIZE)
         border = (geometry.width - width) // 2

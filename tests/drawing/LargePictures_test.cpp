@@ -21,6 +21,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr Color kRed = 0xFFFF0000u;
 constexpr Color kGreen = 0xFF00FF00u;
+const Bytes kRedThenGreen555 = {0x00, 0x7C, 0xE0, 0x03};  // two 16-bit pixels, 5-5-5
 
 // A window that holds lines of at most INT_MAX bits at 32 bits a pixel, and maxBytes of pixels.
 class WindowLimits : public PictureLimits {
@@ -86,7 +87,7 @@ const std::vector<LargeCase>& LargeCases()
          .height = 8192,
          .spots = {{0, 0, kBlack}, {8191, 8191, kBlack}, {4096, 100, kBlack}}},
         {.name = "TopDownWide16Bits",
-         .make = [] { return ClaimingBmp(32768, -2048, LayoutOf(16), {0x00, 0x7C, 0xE0, 0x03}); },
+         .make = [] { return ClaimingBmp(32768, -2048, LayoutOf(16), kRedThenGreen555); },
          .width = 32768,
          .height = 2048,
          .spots = {{0, 0, kRed}, {1, 0, kGreen}, {2, 0, kBlack}, {0, 2047, kBlack}}},

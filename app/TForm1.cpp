@@ -17,6 +17,7 @@
 #include "SpriteView.h"
 #include "TForm2.h"
 #include "Turtle.h"
+#include "Windows1252.h"
 
 TForm1* Form1 = nullptr;
 
@@ -110,13 +111,7 @@ void TForm1::ButtonExecClick(QObject* sender)
 
 void TForm1::FormCreate(QObject*)
 {
-    Tortue.X = 0;
-    Tortue.Y = 0;
-    Raster& canvas = P->Canvas();
-    canvas.MoveTo(canvas.Width() / 2, canvas.Height() / 2);
-    const Point rest = Turtle::SpritePosAtRest(canvas.Width(), canvas.Height());
-    T1->Model().SetLeft(rest.x);
-    T1->Model().SetTop(rest.y);
+    StartTurtle(Tortue, P->Canvas(), T1->Model());
     DescribeTurtle();
 }
 
@@ -132,16 +127,7 @@ void TForm1::BitBtn2Click(QObject*)
 
 void TForm1::DescribeTurtle()
 {
-    const QString turtle =
-        T1->Model().Visible() ? QStringLiteral("Tortue") : QStringLiteral("Tortue cachée");
-    const QString pen =
-        Tortue.CrayonBaisse ? QStringLiteral("crayon baissé") : QStringLiteral("crayon levé");
-    const QString description = QStringLiteral("%1 en X %2, Y %3, cap %4, %5")
-                                    .arg(turtle)
-                                    .arg(Tortue.X)
-                                    .arg(Tortue.Y)
-                                    .arg(Tortue.Cap)
-                                    .arg(pen);
+    const QString description = FromWindows1252(TurtleDescription(Tortue, T1->Model().Visible()));
     // Qt tells a screen reader of every setting: only of a change here.
     if (description != P->accessibleDescription()) P->setAccessibleDescription(description);
 }

@@ -5,8 +5,13 @@
 // case: its name and the median time of one run of its lines, in microseconds.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "BmpReader.h"
@@ -16,6 +21,7 @@ namespace {
 
 constexpr int kRounds = 15;  // medians of these
 constexpr auto kRoundTime = std::chrono::milliseconds(40);
+constexpr auto kBatchTime = std::chrono::milliseconds(1);
 
 struct Program : PlainProgram {
     Program() { raster.MoveTo(kWidth / 2, kHeight / 2); }
@@ -27,26 +33,43 @@ struct Program : PlainProgram {
     }
 };
 
-// The median over the rounds of the time of one call of work, in microseconds.
+// The median over the rounds of the time of one call of work, in microseconds. The clock is read
+// only between batches of calls, each long enough that reading it costs nothing beside them: in
+// WebAssembly a reading goes out to JavaScript, which costs more than some commands.
 template<typename Work>
 double MedianMicroseconds(Work work)
 {
     using Clock = std::chrono::steady_clock;
+    const auto timeBatch = [&](long calls) {
+        const auto start = Clock::now();
+        for (long c = 0; c < calls; ++c) work();
+        return Clock::now() - start;
+    };
+    long batch = 1;
+    while (timeBatch(batch) < kBatchTime) batch *= 2;
     std::vector<double> rounds;
     for (int r = 0; r < kRounds; ++r) {
         long calls = 0;
-        const auto start = Clock::now();
-        auto now = start;
-        while (now - start < kRoundTime) {
-            work();
-            ++calls;
-            now = Clock::now();
+        Clock::duration spent {};
+        while (spent < kRoundTime) {
+            spent += timeBatch(batch);
+            calls += batch;
         }
-        rounds.push_back(std::chrono::duration<double, std::micro>(now - start).count()
+        rounds.push_back(std::chrono::duration<double, std::micro>(spent).count()
                          / static_cast<double>(calls));
     }
     std::nth_element(rounds.begin(), rounds.begin() + kRounds / 2, rounds.end());
     return rounds[kRounds / 2];
+}
+
+std::vector<std::uint8_t> FileBytes(const char* name)
+{
+    std::ifstream in(name, std::ios::binary);
+    if (!in) throw std::runtime_error(std::string("cannot open ") + name);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    if (bytes.empty()) throw std::runtime_error(std::string(name) + " is empty");
+    return bytes;
 }
 
 void Lines(const char* name, std::initializer_list<const char*> lines, std::int32_t heading = 0)
@@ -71,6 +94,11 @@ int main()
         Lines("Unknown", {"XY"});
         std::printf("%-16s %10.3f\n", "LoadBmp",
                     MedianMicroseconds([] { (void)LoadBmpFile("Tortue000.bmp"); }));
+        // The same picture decoded from memory: the reading above goes through Node.js's file
+        // calls in WebAssembly, where the page has its own request instead.
+        const std::vector<std::uint8_t> bytes = FileBytes("Tortue000.bmp");
+        std::printf("%-16s %10.3f\n", "ReadBmp",
+                    MedianMicroseconds([&] { (void)ReadBmp(bytes.data(), bytes.size()); }));
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "command_times: %s (run it in a folder of the sprite files)\n",
                      failure.what());

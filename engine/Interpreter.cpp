@@ -130,3 +130,23 @@ void InterpreteLigne(Turtle& turtle, InterpreterTargets& targets)
     if (command == "MT") return ShowSprite(targets, true);
     AnswerUnknown(targets);
 }
+
+void StartTurtle(Turtle& turtle, SurfaceTarget& surface, SpriteTarget& sprite)
+{
+    turtle.X = 0;
+    turtle.Y = 0;
+    surface.MoveTo(surface.Width() / 2, surface.Height() / 2);
+    const Point rest = Turtle::SpritePosAtRest(surface.Width(), surface.Height());
+    sprite.SetLeft(rest.x);
+    sprite.SetTop(rest.y);
+}
+
+std::string TurtleDescription(const Turtle& turtle, bool spriteVisible)
+{
+    std::string description = spriteVisible ? "Tortue" : "Tortue cach\xE9" "e";
+    description += Caption(" en X ", turtle.X);
+    description += Caption(", Y ", turtle.Y);
+    description += Caption(", cap ", turtle.Cap);
+    description += turtle.CrayonBaisse ? ", crayon baiss\xE9" : ", crayon lev\xE9";
+    return description;
+}

@@ -135,12 +135,7 @@ void TForm1::ButtonExecClick(const val& sender)
 
 void TForm1::FormCreate(const val&)
 {
-    Tortue.X = 0;
-    Tortue.Y = 0;
-    P.MoveTo(P.Width() / 2, P.Height() / 2);
-    const Point rest = Turtle::SpritePosAtRest(P.Width(), P.Height());
-    T1.SetLeft(rest.x);
-    T1.SetTop(rest.y);
+    StartTurtle(Tortue, P, T1);
     DescribeTurtle();
 }
 
@@ -275,13 +270,7 @@ void TForm1::PaintSprite()
 void TForm1::DescribeTurtle()
 {
     // What a screen reader says of the drawing area, told again at every change.
-    std::string description = T1.Visible() ? "Tortue"
-                                           : "Tortue cach\xE9"
-                                             "e";
-    description += " en X " + std::to_string(Tortue.X) + ", Y " + std::to_string(Tortue.Y)
-                   + ", cap " + std::to_string(Tortue.Cap) + ", crayon "
-                   + (Tortue.CrayonBaisse ? "baiss\xE9" : "lev\xE9");
-    const std::string text = Page::Utf8FromWindows1252(description);
+    const std::string text = Page::Utf8FromWindows1252(TurtleDescription(Tortue, T1.Visible()));
     if (pDescription_["textContent"].as<std::string>() != text)
         pDescription_.set("textContent", text);
 }

@@ -102,12 +102,7 @@ void TForm1::ButtonExecClick(HWND sender)
 
 void TForm1::FormCreate(HWND)
 {
-    Tortue.X = 0;
-    Tortue.Y = 0;
-    P.MoveTo(P.Width() / 2, P.Height() / 2);
-    const Point rest = Turtle::SpritePosAtRest(P.Width(), P.Height());
-    T1.SetLeft(rest.x);
-    T1.SetTop(rest.y);
+    StartTurtle(Tortue, P, T1);
 }
 
 void TForm1::Edit1KeyPress(HWND sender, char& key)

@@ -143,7 +143,9 @@ void StartTurtle(Turtle& turtle, SurfaceTarget& surface, SpriteTarget& sprite)
 
 std::string TurtleDescription(const Turtle& turtle, bool spriteVisible)
 {
-    std::string description = spriteVisible ? "Tortue" : "Tortue cach\xE9" "e";
+    std::string description = spriteVisible ? "Tortue"
+                                            : "Tortue cach\xE9"
+                                              "e";
     description += Caption(" en X ", turtle.X);
     description += Caption(", Y ", turtle.Y);
     description += Caption(", cap ", turtle.Cap);

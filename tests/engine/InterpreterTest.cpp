@@ -445,8 +445,8 @@ TEST(StartTest, PutsTheTurtleAtTheCentreAndKeepsItsHeadingAndPen)
     for (const char* line : {"DR 30", "LC", "AV 40"}) in.Run(line);
     in.fake.log.clear();
     StartTurtle(in.turtle, in.fake.surface, in.fake.sprite);
-    EXPECT_THAT(in.fake.log, ElementsAre("surface.MoveTo(50,25)", "sprite.SetLeft(50)",
-                                         "sprite.SetTop(25)"));
+    EXPECT_THAT(in.fake.log,
+                ElementsAre("surface.MoveTo(50,25)", "sprite.SetLeft(50)", "sprite.SetTop(25)"));
     EXPECT_EQ(in.turtle.X, 0);
     EXPECT_EQ(in.turtle.Y, 0);
     EXPECT_EQ(in.turtle.Cap, 30);
@@ -464,10 +464,12 @@ TEST(DescriptionTest, TellsSpritePositionHeadingAndPen)
     const DescriptionCase cases[] = {
         {{}, true, "Tortue en X 0, Y 0, cap 0, crayon baiss\xE9"},
         {{"DR 90", "AV 50", "LC"}, true, "Tortue en X 50, Y 0, cap 90, crayon lev\xE9"},
-        {{"RE 2147483647", "GA 1"}, false,
+        {{"RE 2147483647", "GA 1"},
+         false,
          "Tortue cach\xE9"
          "e en X 0, Y -2147483647, cap 359, crayon baiss\xE9"},
-        {{"DR 180", "AV 2147483647", "AV 1"}, true,
+        {{"DR 180", "AV 2147483647", "AV 1"},
+         true,
          "Tortue en X 0, Y -2147483648, cap 180, crayon baiss\xE9"},
     };
     for (const DescriptionCase& c : cases) {

@@ -2,8 +2,9 @@
 """The page's start-up in headless Chromium beside a bare page (bench/bare_page.html: one canvas
 and one text field): the time from navigation to the "ready" mark that each sets at the first
 frame after its drawing area is painted and its command line focused, medians of several loads
-of each, taking turns in the same browser. Also what a visitor downloads, compressed with gzip as
-a server would send it.
+of each, taking turns in the same browser. Then the time of one command in the page, from the
+Enter key to its drawing on the canvas, and what a visitor downloads, compressed with gzip as a
+server would send it.
 
     bench/page_startup.py SITE_FOLDER [--runs N]
 """
@@ -25,7 +26,34 @@ ROOT = Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(ROOT / "web"))
 from serve import make_server  # noqa: E402
 
+# Runs the lines as typed into the command line and ended with Enter, the given number of rounds,
+# and gives the median time of one round in milliseconds: the page handles the key and paints what
+# changed before dispatchEvent returns.
+COMMANDS = """
+const [lines, rounds] = arguments;
+const edit = document.getElementById("Edit1");
+const times = [];
+for (let r = 0; r < rounds; ++r) {
+  const start = performance.now();
+  for (const line of lines) {
+    edit.value = line;
+    edit.dispatchEvent(new KeyboardEvent("keydown", {key: "Enter", code: "Enter", bubbles: true}));
+  }
+  times.push(performance.now() - start);
+}
+times.sort((a, b) => a - b);
+return times[Math.floor(rounds / 2)];
+"""
+
 READY = "const m = performance.getEntriesByName('ready'); return m.length ? m[0].startTime : null"
+
+
+# Each set leaves the drawing as it found it, so that every round does the same.
+COMMAND_LINES = {
+    "AV 10, RE 10": ["AV 10", "RE 10"],
+    "AV 300, RE 300 (45°)": ["DR 45", "AV 300", "RE 300", "GA 45"],
+    "VG": ["VG"],
+}
 
 
 def load_time(driver, url):
@@ -68,6 +96,10 @@ def main():
             for _ in range(args.runs):
                 for name, url in pages.items():
                     times[name].append(load_time(driver, url))
+            load_time(driver, pages["Ravinelle"])
+            # 100 lines a round: the timer of a page is coarse (0.1 ms).
+            commands = {name: driver.execute_script(COMMANDS, lines * (100 // len(lines)), 21)
+                        / 100 * 1000 for name, lines in COMMAND_LINES.items()}
         finally:
             driver.quit()
             server.shutdown()
@@ -81,6 +113,10 @@ def main():
         print(f"  {name:10} {median:7.1f} ms")
     ratio = medians["Ravinelle"] / medians["bare page"]
     print(f"  ratio      {ratio:7.2f} (goal at most 1.5) {'ok' if ratio <= 1.5 else 'MISSED'}")
+
+    print("one command in the page, from Enter to its drawing, median of 21 rounds of 100 lines:")
+    for name, micro in commands.items():
+        print(f"  {name:22} {micro:8.1f} us a line")
 
     total = 0
     print("transfer, compressed (gzip -9):")

@@ -6,6 +6,16 @@
 #include "Color.h"
 #include "PixelBuffer.h"
 
+// A rectangle of pixels: of the main window's client area, or of a picture.
+struct PixelRect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t width = 0;  // 0 when nothing is in it
+    std::int32_t height = 0;
+    bool Empty() const { return width <= 0 || height <= 0; }
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
 // A picture held top row first, left to right, one Color (0xAARRGGBB, alpha 0xFF) per pixel.
 // A pixel that a picture file never reached (the file ends early, or run-length data skips it)
 // holds 0 and shows as black: At() gives it as kBlack. An empty picture has width and height 0.

@@ -69,6 +69,39 @@ Raster::Raster(std::int32_t width, std::int32_t height)
     image_.width = std::max(width, 0);
     image_.height = std::max(height, 0);
     image_.pixels.reserve(static_cast<std::size_t>(image_.width) * image_.height);
+    ChangedAll();
+}
+
+void Raster::Changed(std::int32_t x, std::int32_t y)
+{
+    if (changedRight_ < changedLeft_) {
+        changedLeft_ = changedRight_ = x;
+        changedTop_ = changedBottom_ = y;
+        return;
+    }
+    changedLeft_ = std::min(changedLeft_, x);
+    changedRight_ = std::max(changedRight_, x);
+    changedTop_ = std::min(changedTop_, y);
+    changedBottom_ = std::max(changedBottom_, y);
+}
+
+void Raster::ChangedAll()
+{
+    if (image_.width <= 0 || image_.height <= 0) return;
+    Changed(0, 0);
+    Changed(image_.width - 1, image_.height - 1);
+}
+
+PixelRect Raster::TakeChanges()
+{
+    PixelRect changed;
+    if (changedRight_ >= changedLeft_) {
+        changed = {changedLeft_, changedTop_, changedRight_ - changedLeft_ + 1,
+                   changedBottom_ - changedTop_ + 1};
+    }
+    changedRight_ = -1;
+    changedLeft_ = 0;
+    return changed;
 }
 
 void Raster::WriteOut() const
@@ -128,9 +161,13 @@ void Raster::LineTo(std::int32_t x, std::int32_t y)
                 return static_cast<i64>(py * w + px);
             };
             // Both coordinates move one way along the span, so its two ends inside the raster
-            // put every pixel between them inside; the loop then only steps an index.
+            // put every pixel between them inside, and bound what it writes; the loop then only
+            // steps an index.
             i64 at = index(first, offset);
-            if (at >= 0 && index(last, lastOffset) >= 0) {
+            const i64 end = index(last, lastOffset);
+            if (at >= 0 && end >= 0) {
+                Changed(static_cast<std::int32_t>(at % w), static_cast<std::int32_t>(at / w));
+                Changed(static_cast<std::int32_t>(end % w), static_cast<std::int32_t>(end / w));
                 const i64 majorStride = line.majorSign * (xMajor ? 1 : w);
                 const i64 minorStride = line.minorSign * (xMajor ? w : 1);
                 WriteOut();
@@ -156,12 +193,14 @@ void Raster::SetPixel(std::int32_t x, std::int32_t y, Color color)
     if (x >= 0 && x < image_.width && y >= 0 && y < image_.height) {
         WriteOut();
         image_.Set(x, y, color);
+        Changed(x, y);
     }
     if (repaintRequested) repaintRequested();
 }
 
 void Raster::Clear()
 {
+    ChangedAll();
     if (Blank())
         WriteOut();  // as costly as clearing a drawn raster
     else

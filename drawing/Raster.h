@@ -28,12 +28,21 @@ public:
     // it out allocates nothing.
     bool Blank() const { return image_.pixels.empty() && image_.width > 0 && image_.height > 0; }
 
+    // The smallest rectangle that holds every pixel written since the last call, which is then
+    // forgotten; empty when none was. At first the whole raster, as it has never been shown. A
+    // window that keeps its own copy of the pixels needs to copy only this part.
+    PixelRect TakeChanges();
+
     // Called by LineTo, SetPixel and Clear; the window only marks itself for one repaint.
     std::function<void()> repaintRequested;
 
 private:
     void WriteOut() const;  // a blank raster's white pixels, into the storage set aside
+    void Changed(std::int32_t x, std::int32_t y);  // the pixel (x, y), inside, was written
+    void ChangedAll();
 
     mutable Bitmap image_;
     Point current_;
+    // What TakeChanges gives, as inclusive bounds; none while right < left.
+    std::int32_t changedLeft_ = 0, changedTop_ = 0, changedRight_ = -1, changedBottom_ = -1;
 };

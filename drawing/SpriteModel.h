@@ -10,16 +10,6 @@
 
 class PictureLimits;
 
-// A rectangle of the main window's client area.
-struct PixelRect {
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t width = 0;  // 0 when nothing is in it
-    std::int32_t height = 0;
-    bool Empty() const { return width <= 0 || height <= 0; }
-    friend bool operator==(const PixelRect&, const PixelRect&) = default;
-};
-
 // A top-down buffer of 0xAARRGGBB pixels showing the client-area rectangle at (left, top).
 struct PixelArea {
     std::uint32_t* pixels = nullptr;

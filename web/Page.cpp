@@ -137,14 +137,38 @@ void Place(const val& element, int left, int top, int width, int height)
     style.set("height", std::to_string(height) + "px");
 }
 
-void PutPixels(const val& canvas, const std::vector<std::uint8_t>& rgba, int width, int height)
+namespace {
+
+// A view of the program's memory as a picture, which the canvas copies at once.
+val ImageOf(const std::vector<std::uint8_t>& rgba, int width, int height)
 {
-    // A view of the program's memory, copied by the canvas at once.
     const val view = val(typed_memory_view(rgba.size(), rgba.data()));
     const val clamped =
         val::global("Uint8ClampedArray").new_(view["buffer"], view["byteOffset"], view["length"]);
-    const val image = val::global("ImageData").new_(clamped, width, height);
-    canvas.call<val>("getContext", std::string("2d")).call<void>("putImageData", image, 0, 0);
+    return val::global("ImageData").new_(clamped, width, height);
+}
+
+}  // namespace
+
+void PutPixels(const val& canvas, const std::vector<std::uint8_t>& rgba, int width, int height)
+{
+    canvas.call<val>("getContext", std::string("2d"))
+        .call<void>("putImageData", ImageOf(rgba, width, height), 0, 0);
+}
+
+void PutPixels(const val& canvas, const std::vector<std::uint8_t>& rgba, int width, int height,
+               const PixelRect& part)
+{
+    canvas.call<val>("getContext", std::string("2d"))
+        .call<void>("putImageData", ImageOf(rgba, width, height), 0, 0, part.left, part.top,
+                    part.width, part.height);
+}
+
+void FillWhite(const val& canvas)
+{
+    val context = canvas.call<val>("getContext", std::string("2d"));
+    context.set("fillStyle", std::string("#fff"));
+    context.call<void>("fillRect", 0, 0, canvas["width"], canvas["height"]);
 }
 
 std::string FocusedId()

@@ -6,6 +6,8 @@
 
 #include <emscripten/val.h>
 
+#include "Bitmap.h"  // PixelRect
+
 // The page's elements and texts, as the C++ front end reaches them. The program's texts are
 // Windows-1252 bytes; the page's are Unicode, handed over as UTF-8: they are converted here and
 // only here.
@@ -26,9 +28,13 @@ void SetCaption(emscripten::val element, const std::string& caption);
 void Place(const emscripten::val& element, int left, int top, int width, int height);
 void Place(const emscripten::val& element, int left, int top);
 
-// Shows a picture of bytes R, G, B, A, rows from the top, on a canvas of its size.
+// Shows a picture of bytes R, G, B, A, rows from the top, on a canvas of its size: all of it, or
+// only the part given, leaving the rest of the canvas as it was.
 void PutPixels(const emscripten::val& canvas, const std::vector<std::uint8_t>& rgba, int width,
                int height);
+void PutPixels(const emscripten::val& canvas, const std::vector<std::uint8_t>& rgba, int width,
+               int height, const PixelRect& part);
+void FillWhite(const emscripten::val& canvas);  // the whole canvas
 
 // The id of the element that has the keyboard focus, empty when none does.
 std::string FocusedId();

@@ -51,10 +51,9 @@ int TabIndex(const std::string& id)
     return -1;
 }
 
-// A top-down 0xAARRGGBB picture as the canvas takes it, bytes R, G, B, A.
-void ToRgba(const std::uint32_t* pixels, std::size_t count, std::vector<std::uint8_t>& rgba)
+// 0xAARRGGBB pixels as the canvas takes them, bytes R, G, B, A.
+void ToRgba(const std::uint32_t* pixels, std::size_t count, std::uint8_t* rgba)
 {
-    rgba.resize(count * 4);
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t c = pixels[i];
         rgba[4 * i] = static_cast<std::uint8_t>(c >> 16);
@@ -242,9 +241,24 @@ void TForm1::PaintChanges()
 
 void TForm1::PaintRaster()
 {
+    const PixelRect changed = P.TakeChanges();
+    if (changed.Empty()) return;
+    if (P.Blank()) {  // nothing drawn yet: white, as the canvas paints it, with no pixel converted
+        Page::FillWhite(pCanvas_);
+        rasterRgba_.clear();
+        return;
+    }
+    // The canvas's copy of the drawing is kept, so that only what changed is converted and shown.
     const Bitmap& image = P.Image();
-    ToRgba(image.pixels.data(), image.pixels.size(), rgba_);
-    Page::PutPixels(pCanvas_, rgba_, image.width, image.height);
+    const std::size_t width = static_cast<std::size_t>(image.width);
+    const PixelRect part =
+        rasterRgba_.empty() ? PixelRect {0, 0, image.width, image.height} : changed;
+    rasterRgba_.resize(image.pixels.size() * 4);
+    for (std::int32_t y = part.top; y < part.top + part.height; ++y) {
+        const std::size_t first = static_cast<std::size_t>(y) * width + part.left;
+        ToRgba(image.pixels.data() + first, part.width, rasterRgba_.data() + 4 * first);
+    }
+    Page::PutPixels(pCanvas_, rasterRgba_, image.width, image.height, part);
 }
 
 void TForm1::PaintSprite()
@@ -259,11 +273,12 @@ void TForm1::PaintSprite()
     area_.assign(static_cast<std::size_t>(shown.width) * shown.height, 0);  // all transparent
     T1.PaintOnto(
         PixelArea {area_.data(), shown.left, shown.top, shown.width, shown.height, shown.width});
-    ToRgba(area_.data(), area_.size(), rgba_);
+    spriteRgba_.resize(area_.size() * 4);
+    ToRgba(area_.data(), area_.size(), spriteRgba_.data());
     t1Canvas_.set("width", shown.width);
     t1Canvas_.set("height", shown.height);
     Page::Place(t1Canvas_, shown.left, shown.top, shown.width, shown.height);
-    Page::PutPixels(t1Canvas_, rgba_, shown.width, shown.height);
+    Page::PutPixels(t1Canvas_, spriteRgba_, shown.width, shown.height);
     style.set("visibility", std::string("visible"));
 }
 

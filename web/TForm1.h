@@ -54,8 +54,9 @@ private:
     std::unique_ptr<CommandLine> commandLine_;
     emscripten::val pCanvas_, t1Canvas_, pDescription_;
     bool rasterChanged_ = true, spriteChanged_ = true;
-    std::vector<std::uint8_t> rgba_;   // a picture as the canvas takes it
-    std::vector<std::uint32_t> area_;  // the sprite's visible part, before conversion
+    std::vector<std::uint8_t> rasterRgba_;  // what the drawing's canvas shows; empty while white
+    std::vector<std::uint8_t> spriteRgba_;  // the sprite's visible part as its canvas takes it
+    std::vector<std::uint32_t> area_;       // the sprite's visible part, before conversion
 };
 
 extern TForm1* Form1;

@@ -45,6 +45,23 @@ int CountBlack(const Bitmap& b)
     return n;
 }
 
+// The smallest rectangle around the picture's black pixels; empty when it has none.
+PixelRect BlackBounds(const Bitmap& b)
+{
+    std::int32_t left = b.width, top = b.height, right = -1, bottom = -1;
+    for (std::int32_t y = 0; y < b.height; ++y) {
+        for (std::int32_t x = 0; x < b.width; ++x) {
+            if (b.At(x, y) != kBlack) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return {};
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
 Bitmap Drawn(std::int32_t w, std::int32_t h, const Line& l)
 {
     Raster r(w, h);
@@ -90,15 +107,23 @@ struct RasterSize {
 // more than the drawing.
 class RasterLines : public testing::TestWithParam<RasterSize> {
 protected:
-    void SetUp() override { expected_ = WhitePicture(GetParam().w, GetParam().h); }
+    void SetUp() override
+    {
+        expected_ = WhitePicture(GetParam().w, GetParam().h);
+        (void)raster_.TakeChanges();  // the whole raster, never shown
+    }
 
+    // On a white raster every pixel that a line writes turns black: the changes it reports are
+    // exactly the bounds of the black ones.
     void ExpectDrawnAsExpected(const Line& l)
     {
         raster_.MoveTo(l.x0, l.y0);
         raster_.LineTo(l.x1, l.y1);
         EXPECT_EQ(raster_.CurrentPoint(), (Point {l.x1, l.y1}));
         ASSERT_EQ(raster_.Image(), expected_) << Describe(l);
+        ASSERT_EQ(raster_.TakeChanges(), BlackBounds(expected_)) << Describe(l);
         raster_.Clear();
+        (void)raster_.TakeChanges();
         std::fill(expected_.pixels.begin(), expected_.pixels.end(), kWhite);
     }
 
@@ -338,6 +363,47 @@ TEST(Raster, SetPixelChangesOnlyPixelsInsideAndNotTheCurrentPoint)
     r.SetPixel(0, 0, kWhite);
     EXPECT_EQ(r.Image().At(0, 0), kWhite);
     EXPECT_EQ(r.CurrentPoint(), (Point {7, 8}));
+}
+
+TEST(Raster, ChangesAreTheBoundsOfEveryPixelWrittenSinceTheLastTaking)
+{
+    struct Case {
+        const char* name;
+        void (*run)(Raster&);
+        PixelRect changes;
+    };
+    const Case cases[] = {
+        {"nothing", [](Raster&) {}, {}},
+        {"MoveTo", [](Raster& r) { r.MoveTo(10, 10); }, {}},
+        {"a line of one pixel",
+         [](Raster& r) { r.MoveTo(10, 20), r.LineTo(11, 20); },
+         {10, 20, 1, 1}},
+        {"a line to the current point", [](Raster& r) { r.MoveTo(10, 20), r.LineTo(10, 20); }, {}},
+        {"a line wholly outside", [](Raster& r) { r.MoveTo(-10, -5), r.LineTo(-10, 100); }, {}},
+        {"a line across the raster, clipped",
+         [](Raster& r) { r.MoveTo(-100, 50), r.LineTo(kW + 100, 50); },
+         {0, 50, kW, 1}},
+        {"two lines",
+         [](Raster& r) {
+             r.MoveTo(332, 180), r.LineTo(332, 80);
+             r.MoveTo(100, 300), r.LineTo(90, 300);
+         },
+         {91, 81, 242, 220}},
+        {"a pixel set", [](Raster& r) { r.SetPixel(kW - 1, 0, kWhite); }, {kW - 1, 0, 1, 1}},
+        {"a pixel set outside", [](Raster& r) { r.SetPixel(kW, 0, kBlack); }, {}},
+        {"Clear", [](Raster& r) { r.Clear(); }, {0, 0, kW, kH}},
+    };
+    for (const Case& c : cases) {
+        Raster r(kW, kH);
+        EXPECT_EQ(r.TakeChanges(), (PixelRect {0, 0, kW, kH})) << "a new raster";
+        c.run(r);
+        EXPECT_EQ(r.TakeChanges(), c.changes) << c.name;
+        EXPECT_EQ(r.TakeChanges(), PixelRect {}) << c.name << ", taken a second time";
+    }
+    Raster empty(0, 5);
+    EXPECT_EQ(empty.TakeChanges(), PixelRect {});
+    empty.Clear();
+    EXPECT_EQ(empty.TakeChanges(), PixelRect {});
 }
 
 TEST(Raster, EveryOperationButMoveToRequestsARepaint)

@@ -51,8 +51,8 @@ READY = "const m = performance.getEntriesByName('ready'); return m.length ? m[0]
 # Each set leaves the drawing as it found it, so that every round does the same.
 COMMAND_LINES = {
     "AV 10, RE 10": ["AV 10", "RE 10"],
-    "AV 300, RE 300 (45°)": ["DR 45", "AV 300", "RE 300", "GA 45"],
-    "VG": ["VG"],
+    "DR 10, GA 10": ["DR 10", "GA 10"],  # each turn requests its picture from the server
+    "VG": ["VG"],  # and so does VG
 }
 
 

@@ -97,6 +97,7 @@ def main():
                 for name, url in pages.items():
                     times[name].append(load_time(driver, url))
             load_time(driver, pages["Ravinelle"])
+            driver.set_script_timeout(300)  # 2,100 picture requests for a set of turns
             # 100 lines a round: the timer of a page is coarse (0.1 ms).
             commands = {name: driver.execute_script(COMMANDS, lines * (100 // len(lines)), 21)
                         / 100 * 1000 for name, lines in COMMAND_LINES.items()}

@@ -57,13 +57,28 @@ void SpriteModel::SetVisible(bool visible)
 
 void SpriteModel::LoadFromFile(const std::string& fileName)
 {
+    CheckKnownExtension(fileName);
+    Take(LoadBmpFile(fileName, limits_));  // throws before anything here changes
+}
+
+void SpriteModel::LoadFromBytes(const std::string& fileName, const std::vector<std::uint8_t>& bytes)
+{
+    CheckKnownExtension(fileName);
+    Take(ReadBmp(bytes.data(), bytes.size(), limits_));
+}
+
+void SpriteModel::CheckKnownExtension(const std::string& fileName)
+{
     const std::string ext = LowerExtension(fileName);
     if (ext != "bmp") {
         const std::size_t dot = fileName.find_last_of('.');
         const std::string shown = ext.empty() ? std::string() : fileName.substr(dot + 1);
         throw EInvalidGraphic("Unknown picture file extension (." + shown + ")");
     }
-    Bitmap picture = LoadBmpFile(fileName, limits_);  // throws before anything here changes
+}
+
+void SpriteModel::Take(Bitmap picture)
+{
     transparent_ = TransparentColorOf(picture);
     picture_ = std::move(picture);
     if (changed) changed();

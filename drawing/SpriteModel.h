@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Bitmap.h"
 #include "Targets.h"
@@ -33,6 +34,9 @@ public:
     void SetVisible(bool visible) override;
     // Picks the reader by the name's extension (case-blind); ".bmp" is the one kind known.
     void LoadFromFile(const std::string& fileName) override;
+    // The same from the bytes of a file already read (the page gets them from its server): the
+    // same checks, failures and picture as reading a file that holds them.
+    void LoadFromBytes(const std::string& fileName, const std::vector<std::uint8_t>& bytes);
 
     std::int32_t Left() const { return left_; }
     std::int32_t Top() const { return top_; }
@@ -54,6 +58,9 @@ public:
     std::function<void()> changed;
 
 private:
+    static void CheckKnownExtension(const std::string& fileName);
+    void Take(Bitmap picture);  // the new picture, once it has been read whole
+
     const PictureLimits* limits_ = nullptr;
     Bitmap picture_;
     std::optional<Color> transparent_;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -295,6 +296,41 @@ TEST_P(BadPictureFiles, FailOrLoadAndTheNextCommandWorks)
     EXPECT_EQ(raster_.Image().At(342, 180), kWhite);
     EXPECT_EQ(sprite_.Left(), 335);
     EXPECT_EQ(sprite_.Top(), 173);
+}
+
+// The page reads a file's bytes from its server and hands them over: they give the same failure,
+// or the same picture, as the file that holds them.
+TEST_P(BadPictureFiles, FromTheFilesBytesAsFromTheFile)
+{
+    const BadFile& file = GetParam();
+    ASSERT_NO_FATAL_FAILURE(file.make());
+    std::error_code error;
+    if (file.unreadable || !fs::is_regular_file(kBadName, error)
+        || fs::file_size(kBadName, error) > (std::uintmax_t {64} << 20)) {
+        GTEST_SKIP() << "no bytes that a server would hand over whole";
+    }
+    std::ifstream in(kBadName, std::ios::binary);
+    const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    SpriteModel sprite;
+    const Bitmap old = sprite.Picture();
+    std::optional<std::pair<std::string, std::string>> failure;
+    try {
+        sprite.LoadFromBytes(kBadName, bytes);
+    } catch (const Exception& e) {
+        failure = std::make_pair(std::string(e.Kind()), e.Message());
+    }
+    if (file.kind) {
+        EXPECT_EQ(failure,
+                  std::make_optional(std::pair<std::string, std::string>(file.kind, file.message)));
+        EXPECT_EQ(sprite.Picture(), old);
+    } else {
+        ASSERT_EQ(failure, std::nullopt);
+        const Bitmap loaded = file.loaded.value_or(Bitmap {});
+        EXPECT_EQ(sprite.Width(), loaded.width);
+        EXPECT_EQ(sprite.Height(), loaded.height);
+        EXPECT_EQ(Shown(sprite.Picture()), Shown(loaded));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(InTheWorkingDirectory, BadPictureFiles, ::testing::ValuesIn(kBadFiles),

@@ -142,16 +142,21 @@ def window_name(display, window):
     return _xdotool(display, "getwindowname", str(window)).stdout.rstrip("\n")
 
 
-def window_class(display, window):
-    """The window's WM_CLASS as the pair (instance, class)."""
-    out = subprocess.run(
-        ["xprop", "-id", str(window), "WM_CLASS"],
+def _xprop(display, window, atom, check=True):
+    """What xprop prints of the window's property."""
+    return subprocess.run(
+        ["xprop", "-id", str(window), atom],
         env={"DISPLAY": display, "PATH": "/usr/bin:/bin"},
         capture_output=True,
         text=True,
         timeout=30,
-        check=True,
+        check=check,
     ).stdout
+
+
+def window_class(display, window):
+    """The window's WM_CLASS as the pair (instance, class)."""
+    out = _xprop(display, window, "WM_CLASS")
     found = re.fullmatch(r'WM_CLASS\(STRING\) = "(.*)", "(.*)"\n?', out)
     if not found:
         raise AssertionError(f"window {window} has no WM_CLASS pair: {out.strip()}")
@@ -160,11 +165,5 @@ def window_class(display, window):
 
 def window_icon_sizes(display, window):
     """The sizes of the icons that the window offers the desktop (_NET_WM_ICON), as (w, h) pairs."""
-    out = subprocess.run(
-        ["xprop", "-id", str(window), "_NET_WM_ICON"],
-        env={"DISPLAY": display, "PATH": "/usr/bin:/bin"},
-        capture_output=True,
-        text=True,
-        timeout=30,
-    ).stdout
+    out = _xprop(display, window, "_NET_WM_ICON", check=False)
     return [(int(w), int(h)) for w, h in re.findall(r"Icon \((\d+) x (\d+)\)", out)]

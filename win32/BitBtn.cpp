@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Application.h"
+#include "Dpi.h"
 #include "Failure.h"
 
 namespace {
@@ -22,7 +23,7 @@ UniqueBitmap LoadButtonStrip(const wchar_t* name)
 
 void DrawBitBtn(const DRAWITEMSTRUCT& item, HBITMAP strip, int dpi)
 {
-    const int picture = MulDiv(kPicture, dpi, 96), spacing = MulDiv(kSpacing, dpi, 96);
+    const int picture = Dpi::Scaled(kPicture, dpi), spacing = Dpi::Scaled(kSpacing, dpi);
     HDC dc = item.hDC;
     const SavedDcState handedBack(dc);
     const auto font = reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));

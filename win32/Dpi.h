@@ -8,6 +8,12 @@ namespace Dpi {
 
 inline constexpr int kDesign = 96;  // the resolution the layout is drawn for
 
+// A length of the design, in pixels at the given resolution.
+inline int Scaled(int designPixels, int dpi)
+{
+    return MulDiv(designPixels, dpi, kDesign);
+}
+
 int OfRect(const RECT& rect);  // of the monitor that holds most of rect
 // AdjustWindowRectEx at the given resolution: the frame and caption sizes there.
 void AdjustWindowRect(RECT& rect, DWORD style, DWORD exStyle, int dpi);

@@ -41,13 +41,18 @@ UniqueFont Form::MakeScaledFont(const wchar_t* face, int height, int weight, BYT
     return MakeFont(face, Scaled(height), weight, charset, pitchAndFamily);
 }
 
+void Form::MakeWindowFont()
+{
+    windowFont_ =
+        MakeScaledFont(L"MS Sans Serif", -11, FW_NORMAL, DEFAULT_CHARSET, DEFAULT_PITCH | FF_SWISS);
+}
+
 void Form::CreateFormWindow(const wchar_t* className, const FormLayout& layout)
 {
     const RECT designed {layout.left, layout.top, layout.left + layout.clientWidth,
                          layout.top + layout.clientHeight};
     dpi_ = Dpi::OfRect(designed);
-    windowFont_ =
-        MakeScaledFont(L"MS Sans Serif", -11, FW_NORMAL, DEFAULT_CHARSET, DEFAULT_PITCH | FF_SWISS);
+    MakeWindowFont();
 
     WNDCLASSEXW wc {};
     wc.cbSize = sizeof wc;
@@ -167,8 +172,7 @@ LRESULT Form::OnMessage(UINT message, WPARAM w, LPARAM l)
 void Form::ChangeDpi(int dpi, const RECT& suggested)
 {
     dpi_ = dpi;
-    windowFont_ =
-        MakeScaledFont(L"MS Sans Serif", -11, FW_NORMAL, DEFAULT_CHARSET, DEFAULT_PITCH | FF_SWISS);
+    MakeWindowFont();
     OnDpiChanged();
     for (const Placed& p : placed_) {
         const RECT r = Scaled(p.rect);

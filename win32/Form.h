@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "Dpi.h"
 #include "GdiObjects.h"
 #include "Layout.h"
 
@@ -31,7 +32,7 @@ protected:
 
     // The layout is drawn at 96 pixels per inch; the window's monitor may have another resolution.
     int Dpi() const { return dpi_; }
-    int Scaled(int designPixels) const { return MulDiv(designPixels, dpi_, 96); }
+    int Scaled(int designPixels) const { return Dpi::Scaled(designPixels, dpi_); }
     RECT Scaled(const LayoutRect& r) const;
     UniqueFont MakeScaledFont(const wchar_t* face, int height, int weight, BYTE charset,
                               BYTE pitchAndFamily) const;
@@ -64,6 +65,7 @@ private:
     bool IsButton(HWND hwnd) const;
     void Click(HWND button);
     void ChangeDpi(int dpi, const RECT& suggested);
+    void MakeWindowFont();  // the buttons' and edits' font, at the window's resolution
 
     struct Placed {  // a control, for placing it again at another resolution
         HWND control;
@@ -76,5 +78,5 @@ private:
     std::exception_ptr createFailure_;  // what OnCreate raised, raised again by CreateFormWindow
     std::vector<HWND> buttons_;
     std::vector<Placed> placed_;
-    int dpi_ = 96;
+    int dpi_ = Dpi::kDesign;
 };

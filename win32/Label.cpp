@@ -1,5 +1,6 @@
 #include "Label.h"
 
+#include "Dpi.h"
 #include "GdiObjects.h"
 #include "Windows1252.h"
 
@@ -11,8 +12,8 @@ Label::Label(HWND owner, const ControlLayout& layout, HFONT font, int dpi)
 
 void Label::Place(const ControlLayout& layout, HFONT font, int dpi)
 {
-    left_ = MulDiv(layout.rect.left, dpi, 96);
-    top_ = MulDiv(layout.rect.top, dpi, 96);
+    left_ = Dpi::Scaled(layout.rect.left, dpi);
+    top_ = Dpi::Scaled(layout.rect.top, dpi);
     font_ = font;
     Measure();
 }

@@ -26,7 +26,7 @@ BIG = 8192  # the largest picture the reader takes: 8192 x 8192, 256 MiB once de
 
 # The folders nginx serves, each a copy of the page with its pictures; how nginx serves each one
 # beyond its files.
-NGINX_LOCATIONS = """
+NGINX_LOCATIONS = r"""
         location /no-ranges/ { max_ranges 0; }
         location = /refused/ravinelle.wasm { return 403; }
         location = /html-for-wasm/ravinelle.wasm { default_type text/html; return 200 "<p>Not here</p>"; }
@@ -243,6 +243,55 @@ def test_huge_files_are_answered_at_once(nginx, chromium, web_dir, assets_dir, w
     if size:  # the sprite's own picture shows, turned right
         shown, _ = chromium.driver.execute_script(SPRITE_PIXELS)
         assert shown > 0, f"{what}: the turtle shows"
+
+
+def pattern_picture(size):
+    """size x size at 24 bits, top-down, each pixel (x, y) of colour (x, y, x ^ y) modulo 256:
+    every byte in its place, so that a byte lost, doubled or moved where two answers or two
+    chunks of one meet shows."""
+    rows = bytearray()
+    for y in range(size):
+        rows += b"".join(bytes([(x ^ y) & 255, y & 255, x & 255]) for x in range(size))
+    return pictures.bmp(size, -size, 24, bytes(rows))
+
+
+# The pixels of the sprite's canvas that are not transparent, each against its colour in
+# pattern_picture: the sprite's corner lies in the client area, so canvas (x, y) is picture (x, y).
+PATTERN_MISMATCHES = """
+const canvas = document.getElementById("T1");
+const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+let checked = 0, wrong = [];
+for (let y = 0; y < canvas.height; ++y)
+  for (let x = 0; x < canvas.width; ++x) {
+    const i = 4 * (y * canvas.width + x);
+    if (data[i + 3] === 0) continue;
+    ++checked;
+    if (data[i] !== (x & 255) || data[i + 1] !== (y & 255) || data[i + 2] !== ((x ^ y) & 255))
+      if (wrong.length < 5) wrong.push([x, y, data[i], data[i + 1], data[i + 2]]);
+  }
+return [checked, wrong];
+"""
+# A picture read in several answers (768 KiB: Range chunks of 64, 128, 256 and 512 KiB) or in one
+# streamed answer, and a file of zero bytes, which is an empty picture and no failure.
+READS = [
+    ("in several Range answers", "pattern", pattern_picture(512)),
+    ("streamed from a server that ignores Range", "no-ranges/pattern", pattern_picture(512)),
+    ("a file of zero bytes", "zero-bytes", b""),
+]
+
+
+@pytest.mark.parametrize("what, folder, data", READS, ids=[c[0] for c in READS])
+def test_pictures_read_whole_across_answers(nginx, chromium, web_dir, assets_dir, what, folder,
+                                            data):
+    site(nginx.root, folder, web_dir, assets_dir, replace={"Tortue000.bmp": data})
+    open_page(chromium, nginx.url(folder))
+    answer, _, _ = run_line(chromium, "ORIGINE")  # the sprite's corner stays at (332, 180)
+    assert answer == "", f"{what}: the box says {answer!r}"
+    if data:
+        checked, wrong = chromium.driver.execute_script(PATTERN_MISMATCHES)
+        assert checked > 300 * 250 and wrong == [], f"{what}: pixels (x, y, r, g, b) {wrong}"
+    else:
+        assert chromium.driver.execute_script(SPRITE_PIXELS) == [0, None]
 
 
 def test_big_pictures_in_turn_load_again(nginx, chromium, web_dir, assets_dir):

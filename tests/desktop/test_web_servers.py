@@ -237,7 +237,10 @@ def test_huge_files_are_answered_at_once(nginx, chromium, web_dir, assets_dir, w
     answer, seconds, growth = run_line(chromium, "DR 90")
     assert answer == "", f"{what}: the box says {answer!r}"
     assert seconds < 0.5, f"{what}: answered after {seconds:.2f} s"
-    assert growth <= 400 * MIB, f"{what}: the renderer grew by {growth / MIB:.0f} MiB"
+    # A picture's pixels that its file does not hold are never written, so cost no memory: the
+    # header's 256 MiB are not even cleared.
+    most = 400 * MIB if size else 64 * MIB
+    assert growth <= most, f"{what}: the renderer grew by {growth / MIB:.0f} MiB"
     label = chromium.driver.execute_script("return document.getElementById('LabelCap').textContent")
     assert label == "Cap: 90"
     if size:  # the sprite's own picture shows, turned right

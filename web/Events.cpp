@@ -96,10 +96,10 @@ KeyPress PressOf(const EmscriptenKeyboardEvent& e)
         const char* name;
         DialogKey key;
     } kNamed[] = {
-        {"Tab", DialogKey::kTab},          {"ArrowLeft", DialogKey::kLeft},
-        {"ArrowUp", DialogKey::kUp},       {"ArrowRight", DialogKey::kRight},
-        {"ArrowDown", DialogKey::kDown},   {"Enter", DialogKey::kEnter},
-        {" ", DialogKey::kSpace},          {"Escape", DialogKey::kEscape},
+        {"Tab", DialogKey::kTab},        {"ArrowLeft", DialogKey::kLeft},
+        {"ArrowUp", DialogKey::kUp},     {"ArrowRight", DialogKey::kRight},
+        {"ArrowDown", DialogKey::kDown}, {"Enter", DialogKey::kEnter},
+        {" ", DialogKey::kSpace},        {"Escape", DialogKey::kEscape},
     };
     for (const auto& named : kNamed)
         if (key == named.name) press.key = named.key;

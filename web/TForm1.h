@@ -49,7 +49,7 @@ private:
     void PaintSprite();
     void DescribeTurtle();
     void Focus(const emscripten::val& control, bool byKeyboard);
-    void Click(const ControlLayout& button);  // by a key: the focus stays where it is
+    void Click(const ControlLayout& button);   // by a key: the focus stays where it is
     bool Edit1KeyDown(const KeyPress& press);  // the command line's own keys
 
     Sprite sprite_ {T1};

@@ -194,7 +194,9 @@ bool Form::PreTranslate(const MSG& msg)
     if (!IsWindowEnabled(hwnd_)) return false;
     // The dialog manager (IsDialogMessage) moves the focus by Tab and the arrows, and a button
     // clicks itself when the space bar is released, as the table has them; the rest is asked here.
-    const auto character = [&] { return Windows1252OfCodePoint(static_cast<char16_t>(msg.wParam)); };
+    const auto character = [&] {
+        return Windows1252OfCodePoint(static_cast<char16_t>(msg.wParam));
+    };
     KeyPress press;
     press.shift = GetKeyState(VK_SHIFT) < 0;
     press.control = GetKeyState(VK_CONTROL) < 0;
@@ -206,7 +208,7 @@ bool Form::PreTranslate(const MSG& msg)
         break;
     case WM_CHAR:
         if (msg.wParam == L' ') return IsButton(msg.hwnd);  // the button's own keys clicked it
-        press.alt = GetKeyState(VK_MENU) < 0;                // with Control: AltGr
+        press.alt = GetKeyState(VK_MENU) < 0;               // with Control: AltGr
         press.key = DialogKey::kCharacter;
         press.character = character();
         break;

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "ApplicationTitle.h"
 #include "FailureText.h"
 #include "Pictures.h"
 #include "Windows1252.h"
@@ -55,10 +56,9 @@ bool Application::notify(QObject* receiver, QEvent* e)
 
 QString Application::TitleFromExecutable(const QString& path)
 {
-    QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    const auto dot = name.indexOf(QLatin1Char('.'));
-    if (dot >= 0) name.truncate(dot);
-    return name.left(1) + name.mid(1).toLower();
+    const std::u16string title = ApplicationTitle(
+        Utf16Of(path), u"/", [](char32_t c) -> char32_t { return QChar::toLower(c); });
+    return QString::fromUtf16(title.data(), static_cast<qsizetype>(title.size()));
 }
 
 void Application::ReportFailure(const std::exception& failure)

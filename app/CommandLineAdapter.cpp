@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 
+#include "CharacterIndex.h"
 #include "Windows1252.h"
 
 std::string CommandLineAdapter::Text() const
@@ -18,14 +19,14 @@ void CommandLineAdapter::SetText(const std::string& text)
 
 void CommandLineAdapter::SetSelStart(int start)
 {
-    edit_.setCursorPosition(QStringIndexOfCharacter(edit_.text(), std::max(start, 0)));
+    edit_.setCursorPosition(Utf16IndexOfCharacter(Utf16Of(edit_.text()), std::max(start, 0)));
 }
 
 void CommandLineAdapter::SetSelLength(int length)
 {
     const QString text = edit_.text();
     const int from = edit_.hasSelectedText() ? edit_.selectionStart() : edit_.cursorPosition();
-    const int fromCharacter = static_cast<int>(text.left(from).toUcs4().size());
-    const int to = QStringIndexOfCharacter(text, fromCharacter + std::max(length, 0));
+    const int fromCharacter = CharacterIndexOfUtf16(Utf16Of(text), from);
+    const int to = Utf16IndexOfCharacter(Utf16Of(text), fromCharacter + std::max(length, 0));
     edit_.setSelection(from, to - from);
 }

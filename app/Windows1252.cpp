@@ -1,7 +1,5 @@
 #include "Windows1252.h"
 
-#include <QList>
-
 #include "Windows1252Table.h"
 
 QString FromWindows1252(const std::string& bytes)
@@ -14,19 +12,5 @@ QString FromWindows1252(const std::string& bytes)
 
 std::string ToWindows1252(const QString& text)
 {
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(text.size()));
-    for (char32_t codePoint : text.toUcs4()) bytes.push_back(Windows1252OfCodePoint(codePoint));
-    return bytes;
-}
-
-int QStringIndexOfCharacter(const QString& text, int position)
-{
-    int index = 0;
-    for (int character = 0; character < position && index < text.size(); ++character)
-        index += (text.at(index).isHighSurrogate() && index + 1 < text.size()
-                  && text.at(index + 1).isLowSurrogate())
-                     ? 2
-                     : 1;
-    return index;
+    return Windows1252FromUtf16(Utf16Of(text));
 }

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "CharacterIndex.h"
+
 namespace {
 
 // Code points of the bytes 0x80 to 0x9F; every other byte is the code point of its own number.
@@ -34,4 +36,16 @@ std::u16string Utf16FromWindows1252(const std::string& bytes)
     text.reserve(bytes.size());
     for (unsigned char byte : bytes) text.push_back(Utf16OfWindows1252(byte));
     return text;
+}
+
+std::string Windows1252FromUtf16(std::u16string_view text)
+{
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t units = Utf16UnitsAt(text, i);
+        bytes.push_back(units == 2 ? '?' : Windows1252OfCodePoint(text[i]));  // a pair: beyond
+        i += units;
+    }
+    return bytes;
 }

@@ -15,10 +15,16 @@ struct LayoutRect {
     friend constexpr bool operator==(const LayoutRect&, const LayoutRect&) = default;
 };
 
+// What a control does with the focus: an image or a label never takes it; an edit box and a memo
+// take the caret keys and typing for themselves; a button is clicked by the keys.
+enum class ControlKind : std::uint8_t { kPassive, kEdit, kMemo, kButton };
+
 struct ControlLayout {
     const char* name;     // the control's form name: "Edit1"
     LayoutRect rect;      // for a label, its size is that of its first caption
     const char* caption;  // "" when the control shows none
+    ControlKind kind = ControlKind::kPassive;
+    std::int32_t tabOrder = -1;  // its place in the window's tab order; -1 when it is no tab stop
 };
 
 struct FormLayout {
@@ -32,7 +38,7 @@ struct FormLayout {
 };
 
 // The main window. The controls in creation order, which is also the painting order of P, the
-// labels and T1; the child windows' tab order is Edit1, BitBtn1, ButtonExec, BitBtn2.
+// labels and T1.
 namespace Form1Layout {
 inline constexpr FormLayout kForm {"Form1", "Ravinelle", 688, 470, 216, 238};
 inline constexpr ControlLayout kP {"P", {8, 8, 665, 361}, ""};
@@ -42,20 +48,24 @@ inline constexpr ControlLayout kLabelY {"LabelY", {192, 387, 26, 16}, "Y: 0"};
 inline constexpr ControlLayout kLabelCrayon {"LabelCrayon", {24, 416, 104, 15}, "Crayon baiss\xE9"};
 // Moved by FormCreate before the window first shows.
 inline constexpr ControlLayout kT1 {"T1", {336, 168, 27, 27}, ""};
-inline constexpr ControlLayout kBitBtn1 {"BitBtn1", {312, 432, 90, 25}, "&Fermer"};
-inline constexpr ControlLayout kEdit1 {"Edit1", {304, 384, 281, 23}, ""};
+inline constexpr ControlLayout kBitBtn1 {
+    "BitBtn1", {312, 432, 90, 25}, "&Fermer", ControlKind::kButton, 1};
+inline constexpr ControlLayout kEdit1 {"Edit1", {304, 384, 281, 23}, "", ControlKind::kEdit, 0};
 inline constexpr ControlLayout kButtonExec {
-    "ButtonExec", {600, 384, 75, 25}, "Ex\351cuter"};  // \351: é
-inline constexpr ControlLayout kBitBtn2 {"BitBtn2", {600, 432, 75, 25}, "&Aide"};
+    "ButtonExec", {600, 384, 75, 25}, "Ex\351cuter", ControlKind::kButton, 2};  // \351: é
+inline constexpr ControlLayout kBitBtn2 {
+    "BitBtn2", {600, 432, 75, 25}, "&Aide", ControlKind::kButton, 3};
 inline constexpr ControlLayout kControls[] = {kP,  kLabelCap, kLabelX, kLabelY,     kLabelCrayon,
                                               kT1, kBitBtn1,  kEdit1,  kButtonExec, kBitBtn2};
 }  // namespace Form1Layout
 
 // The help window, centred on the main window's outer frame at its first showing; its designed
-// place is replaced before it is first seen. Tab order: BitBtn1, Memo1.
+// place is replaced before it is first seen.
 namespace Form2Layout {
 inline constexpr FormLayout kForm {"Form2", "Ravinelle - Aide", 266, 206, 340, 308};
-inline constexpr ControlLayout kMemo1 {"Memo1", {8, 8, 249, 145}, ""};  // the help text
-inline constexpr ControlLayout kBitBtn1 {"BitBtn1", {96, 168, 75, 25}, "&Fermer"};
+inline constexpr ControlLayout kMemo1 {
+    "Memo1", {8, 8, 249, 145}, "", ControlKind::kMemo, 1};  // the help text
+inline constexpr ControlLayout kBitBtn1 {
+    "BitBtn1", {96, 168, 75, 25}, "&Fermer", ControlKind::kButton, 0};
 inline constexpr ControlLayout kControls[] = {kMemo1, kBitBtn1};
 }  // namespace Form2Layout

@@ -3,12 +3,14 @@
 #include <emscripten/html5.h>
 #include <emscripten/val.h>
 
+#include "ApplicationTitle.h"
 #include "Failure.h"
 #include "FailureText.h"
 #include "Page.h"
 #include "PageFolder.h"
 #include "TForm1.h"
 #include "TForm2.h"
+#include "Windows1252Table.h"
 
 using emscripten::val;
 
@@ -32,16 +34,17 @@ void ShowErrorBox(const std::string& caption, const std::string& text)  // both 
     Page::Element("ErrorOK").call<void>("focus");
 }
 
-}  // namespace
-
-std::string TitleFromPath(const std::string& path)
+// The browser's own case mapping, where it gives one character for one.
+char32_t LowerCase(char32_t c)
 {
-    std::string name = path.substr(path.find_last_of("/\\") + 1);
-    name = name.substr(0, name.find('.'));
-    for (std::size_t i = 1; i < name.size(); ++i)
-        if (name[i] >= 'A' && name[i] <= 'Z') name[i] = static_cast<char>(name[i] - 'A' + 'a');
-    return name;
+    const val string = val::global("String");
+    const val lower =
+        string.call<val>("fromCodePoint", static_cast<unsigned>(c)).call<val>("toLowerCase");
+    const auto first = lower.call<val>("codePointAt", 0).as<unsigned>();
+    return string.call<val>("fromCodePoint", first).equals(lower) ? first : c;
 }
+
+}  // namespace
 
 std::string Title()
 {
@@ -52,7 +55,8 @@ std::string Title()
         const std::string src = scripts[i]["src"].as<std::string>();
         if (!src.empty()) {
             const std::string path = src.substr(0, src.find_first_of("?#"));
-            return Page::Windows1252FromUtf8(TitleFromPath(path));
+            return Windows1252FromUtf16(
+                ApplicationTitle(Page::Utf16FromUtf8(path), u"/\\", LowerCase));
         }
     }
     return "ravinelle";

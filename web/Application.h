@@ -11,7 +11,6 @@ namespace Application {
 // The application title, from the loader script's file name as a desktop program's comes from its
 // executable's: "ravinelle.js" gives "ravinelle".
 std::string Title();
-std::string TitleFromPath(const std::string& path);
 
 // Runs one event's handling; a failure is reported in the error box, and the page then goes on.
 // Whatever the handling changed is painted afterwards, as once the event loop has it back. An event

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "CharacterIndex.h"
 #include "Page.h"
 
 std::string CommandLine::Utf8Text() const
@@ -17,20 +18,17 @@ void CommandLine::SetText(const std::string& text)
     input_.set("value", Page::Utf8FromWindows1252(text));
 }
 
+// The page counts the selection in UTF-16 units, the program in characters.
 void CommandLine::SetSelStart(int start)
 {
-    const int at = Page::Utf16IndexOfCharacter(Utf8Text(), start);
+    const int at = Utf16IndexOfCharacter(Page::Utf16FromUtf8(Utf8Text()), start);
     input_.call<void>("setSelectionRange", at, at);
 }
 
 void CommandLine::SetSelLength(int length)
 {
-    const std::string text = Utf8Text();
+    const std::u16string text = Page::Utf16FromUtf8(Utf8Text());
     const int start = input_["selectionStart"].as<int>();
-    // the start in characters, from the UTF-16 units before it
-    int characters = 0;
-    const int size = static_cast<int>(text.size());
-    while (characters < size && Page::Utf16IndexOfCharacter(text, characters) < start) ++characters;
-    const int end = Page::Utf16IndexOfCharacter(text, characters + length);
+    const int end = Utf16IndexOfCharacter(text, CharacterIndexOfUtf16(text, start) + length);
     input_.call<void>("setSelectionRange", start, end);
 }

@@ -7,6 +7,7 @@
 #include <emscripten/val.h>
 
 #include "Application.h"
+#include "DialogKeys.h"
 #include "Page.h"
 #include "TForm1.h"
 #include "TForm2.h"
@@ -78,17 +79,59 @@ bool ErrorBoxKey(const std::string& key)
     return true;
 }
 
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The browser's key as the windows' key table takes it.
+KeyPress PressOf(const EmscriptenKeyboardEvent& e)
+{
+    const std::string key = e.key, code = e.code;
+    KeyPress press;
+    press.shift = e.shiftKey;
+    press.alt = e.altKey;
+    press.control = e.ctrlKey || e.metaKey;
+    static constexpr struct {
+        const char* name;
+        DialogKey key;
+    } kNamed[] = {
+        {"Tab", DialogKey::kTab},        {"ArrowLeft", DialogKey::kLeft},
+        {"ArrowUp", DialogKey::kUp},     {"ArrowRight", DialogKey::kRight},
+        {"ArrowDown", DialogKey::kDown}, {"Enter", DialogKey::kEnter},
+        {" ", DialogKey::kSpace},        {"Escape", DialogKey::kEscape},
+    };
+    for (const auto& named : kNamed)
+        if (key == named.name) press.key = named.key;
+    if (press.key != DialogKey::kOther) return press;
+    // A key that types one character: the character of the keyboard's layout, so that "A" is
+    // where the French keyboard has it. Where Alt makes another character of the letter (the
+    // Mac's Option key), the letter of the key's place stands for it.
+    const std::string typed = Page::Windows1252FromUtf8(key);  // a byte for each character
+    if (typed.size() == 1) {
+        press.key = DialogKey::kCharacter;
+        press.character = typed[0];
+    }
+    if (press.alt && !IsAsciiLetter(press.character) && code.size() == 4
+        && code.compare(0, 3, "Key") == 0) {
+        press.key = DialogKey::kCharacter;
+        press.character = code[3];
+    }
+    return press;
+}
+
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*)
 {
     bool handled = true;  // a key whose handling failed goes no further
-    const std::string key = e->key, code = e->code;
+    const std::string key = e->key;
+    const KeyPress press = PressOf(*e);
     Application::Deliver([&] {
         if (Application::ErrorBoxOpen())
             handled = ErrorBoxKey(key);
         else if (Form2->Open())
-            handled = Form2->KeyDown(key, code, e->shiftKey, e->altKey, e->ctrlKey || e->metaKey);
+            handled = Form2->KeyDown(press);
         else
-            handled = Form1->KeyDown(key, code, e->shiftKey, e->altKey, e->ctrlKey || e->metaKey);
+            handled = Form1->KeyDown(press);
     });
     return handled;
 }

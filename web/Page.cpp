@@ -83,13 +83,19 @@ std::string Windows1252FromUtf8(const std::string& utf8)
     return out;
 }
 
-int Utf16IndexOfCharacter(const std::string& utf8, int position)
+std::u16string Utf16FromUtf8(const std::string& utf8)
 {
-    int index = 0, character = 0;
+    std::u16string out;
+    out.reserve(utf8.size());
     ForEachCodePoint(utf8, [&](char32_t c) {
-        if (character++ < position) index += c >= 0x10000 ? 2 : 1;
+        if (c < 0x10000) {
+            out.push_back(static_cast<char16_t>(c));
+        } else {
+            out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        }
     });
-    return index;
+    return out;
 }
 
 void SetText(val element, const std::string& text)

@@ -19,8 +19,8 @@ emscripten::val Document();
 std::string Utf8FromWindows1252(const std::string& bytes);
 std::string Windows1252FromUtf8(const std::string& utf8);  // '?' for what 1252 cannot hold
 
-// The index in the page's UTF-16 text of the character at a position counted in characters.
-int Utf16IndexOfCharacter(const std::string& utf8, int position);
+// The page's text as the browser counts it, in UTF-16 units.
+std::u16string Utf16FromUtf8(const std::string& utf8);
 
 void SetText(emscripten::val element, const std::string& text);  // Windows-1252, plain text
 // A caption whose "&" marks the accelerator letter: shown without it, that letter underlined.

@@ -1,5 +1,7 @@
 #include "TForm1.h"
 
+#include <algorithm>
+
 #include <emscripten/html5.h>
 #include <emscripten/val.h>
 
@@ -39,16 +41,6 @@ std::unique_ptr<Label> MakeLabel(const ControlLayout& control)
 void SetButtonCaption(const val& button, const ControlLayout& control)
 {
     Page::SetCaption(button.call<val>("querySelector", std::string(".caption")), control.caption);
-}
-
-// The focus goes round in this order: the command line, "&Fermer", "Exécuter", "&Aide".
-constexpr const char* kTabOrder[] = {"Edit1", "BitBtn1", "ButtonExec", "BitBtn2"};
-
-int TabIndex(const std::string& id)
-{
-    for (int i = 0; i < 4; ++i)
-        if (id == kTabOrder[i]) return i;
-    return -1;
 }
 
 // 0xAARRGGBB pixels as the canvas takes them, bytes R, G, B, A.
@@ -160,74 +152,59 @@ void TForm1::Focus(const val& control, bool byKeyboard)
     if (byKeyboard && control["id"].as<std::string>() == "Edit1") control.call<void>("select");
 }
 
-bool TForm1::KeyDown(const std::string& key, const std::string& code, bool shift, bool alt,
-                     bool control)
+void TForm1::Click(const ControlLayout& button)
 {
-    const std::string focused = Page::FocusedId();
-    const int at = TabIndex(focused);
-    const bool onButton = at > 0;
-    auto element = [](int index) { return Page::Element(kTabOrder[(index + 4) % 4]); };
+    const std::string name = button.name;
+    if (name == kBitBtn1.name)
+        BitBtn1Click();
+    else if (name == kButtonExec.name)
+        ButtonExecClick(ButtonExec);
+    else if (name == kBitBtn2.name)
+        BitBtn2Click(BitBtn2);
+}
 
-    if (key == "Tab" && !alt && !control) {
-        Focus(element(at < 0 ? 0 : at + (shift ? -1 : 1)), true);
+bool TForm1::KeyDown(const KeyPress& press)
+{
+    // The page's elements carry the controls' names as their ids.
+    const std::string focused = Page::FocusedId();
+    const DialogAnswer answer = AnswerKey(kControls, focused, press);
+    switch (answer.action) {
+    case DialogAction::kFocus: Focus(Page::Element(answer.control->name), true); return true;
+    case DialogAction::kClick:
+        // The space bar clicks the focused button as the page's buttons do: when it is released.
+        if (press.key == DialogKey::kSpace) return false;
+        Click(*answer.control);
+        return true;
+    case DialogAction::kEaten: return true;
+    case DialogAction::kNone: break;
+    }
+    return focused == kEdit1.name && Edit1KeyDown(press);
+}
+
+bool TForm1::Edit1KeyDown(const KeyPress& press)
+{
+    if (press.key == DialogKey::kEnter) {
+        char typed = '\r';
+        Edit1KeyPress(Edit1, typed);  // a one-line edit box takes no line break
         return true;
     }
-    if (key == "Escape") return true;  // no cancel button
-    // The accelerators, without moving the focus: Alt with the letter anywhere, the letter alone
-    // on a button. The physical key, so that a keyboard whose Alt makes other letters works too.
-    const bool letterAlone = onButton && !alt && !control;
-    if ((alt && !control) || letterAlone) {
-        if (code == "KeyF") {
-            BitBtn1Click();
-            return true;
+    if ((press.key == DialogKey::kUp || press.key == DialogKey::kDown) && !press.alt
+        && !press.control) {
+        // Up and Down move the caret back and forward, as Left and Right do.
+        const int start = Edit1["selectionStart"].as<int>();
+        const int end = Edit1["selectionEnd"].as<int>();
+        const bool backward = Edit1["selectionDirection"].as<std::string>() == "backward";
+        const int length = Edit1["value"]["length"].as<int>();
+        int caret = backward ? start : end;
+        const int anchor = backward ? end : start;
+        caret = std::max(0, std::min(length, caret + (press.key == DialogKey::kUp ? -1 : 1)));
+        if (!press.shift) {
+            Edit1.call<void>("setSelectionRange", caret, caret);
+        } else {
+            Edit1.call<void>("setSelectionRange", std::min(anchor, caret), std::max(anchor, caret),
+                             std::string(caret < anchor ? "backward" : "forward"));
         }
-        if (code == "KeyA") {
-            BitBtn2Click(BitBtn2);
-            return true;
-        }
-        if (letterAlone && key.size() == 1) return true;  // any other letter does nothing there
-    }
-    if (onButton) {
-        if (key == "ArrowLeft" || key == "ArrowUp" || key == "ArrowRight" || key == "ArrowDown") {
-            Focus(element(at + (key == "ArrowLeft" || key == "ArrowUp" ? -1 : 1)), true);
-            return true;
-        }
-        if (key == "Enter") {  // clicks the button with the focus; none is a default one
-            const val button = element(at);
-            if (focused == "BitBtn1")
-                BitBtn1Click();
-            else if (focused == "ButtonExec")
-                ButtonExecClick(button);
-            else
-                BitBtn2Click(button);
-            return true;
-        }
-        return false;  // the space bar clicks it as the page's buttons do
-    }
-    if (focused == "Edit1") {
-        if (key == "Enter") {
-            char typed = '\r';
-            Edit1KeyPress(Edit1, typed);  // a one-line edit box takes no line break
-            return true;
-        }
-        if ((key == "ArrowUp" || key == "ArrowDown") && !alt && !control) {
-            // Up and Down move the caret back and forward, as Left and Right do.
-            const int start = Edit1["selectionStart"].as<int>();
-            const int end = Edit1["selectionEnd"].as<int>();
-            const bool backward = Edit1["selectionDirection"].as<std::string>() == "backward";
-            const int length = Edit1["value"]["length"].as<int>();
-            int caret = backward ? start : end;
-            const int anchor = backward ? end : start;
-            caret = std::max(0, std::min(length, caret + (key == "ArrowUp" ? -1 : 1)));
-            if (!shift) {
-                Edit1.call<void>("setSelectionRange", caret, caret);
-            } else {
-                Edit1.call<void>("setSelectionRange", std::min(anchor, caret),
-                                 std::max(anchor, caret),
-                                 std::string(caret < anchor ? "backward" : "forward"));
-            }
-            return true;
-        }
+        return true;
     }
     return false;
 }

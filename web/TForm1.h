@@ -7,6 +7,7 @@
 #include <emscripten/val.h>
 
 #include "CommandLine.h"
+#include "DialogKeys.h"
 #include "Label.h"
 #include "Layout.h"
 #include "PageLimits.h"
@@ -39,8 +40,7 @@ public:
 
     // A key pressed while the main window has the focus; true when the page is to do nothing more
     // with it.
-    bool KeyDown(const std::string& key, const std::string& code, bool shift, bool alt,
-                 bool control);
+    bool KeyDown(const KeyPress& press);
 
     void PaintChanges();  // what changed since the last painting: the drawing, the sprite
 
@@ -49,6 +49,8 @@ private:
     void PaintSprite();
     void DescribeTurtle();
     void Focus(const emscripten::val& control, bool byKeyboard);
+    void Click(const ControlLayout& button);   // by a key: the focus stays where it is
+    bool Edit1KeyDown(const KeyPress& press);  // the command line's own keys
 
     Sprite sprite_ {T1};
     std::unique_ptr<CommandLine> commandLine_;

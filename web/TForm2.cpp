@@ -71,31 +71,24 @@ void TForm2::PlaceOnMainWindow()
     Page::Place(dialog_, std::max(left, 0), std::max(top, 0));
 }
 
-bool TForm2::KeyDown(const std::string& key, const std::string& code, bool shift, bool alt,
-                     bool control)
+bool TForm2::KeyDown(const KeyPress& press)
 {
+    // The page's ids are unique: the help window's "&Fermer" is Form2BitBtn1.
+    using namespace Form2Layout;
     const std::string focused = Page::FocusedId();
-    const bool onButton = focused == "Form2BitBtn1";
-    if (key == "Tab" && !alt && !control) {  // between "&Fermer" and the text, both ways
-        (onButton ? Memo1 : BitBtn1).call<void>("focus");
+    const std::string name = focused == "Form2BitBtn1" ? kBitBtn1.name : focused;
+    const DialogAnswer answer = AnswerKey(kControls, name, press);
+    switch (answer.action) {
+    case DialogAction::kFocus:
+        (answer.control->name == std::string(kMemo1.name) ? Memo1 : BitBtn1).call<void>("focus");
         return true;
-    }
-    if (key == "Escape") return true;  // no cancel button
-    if (alt && !control && code == "KeyF") {
-        Close();
+    case DialogAction::kClick:
+        // The space bar clicks the button as the page's buttons do: when it is released.
+        if (press.key == DialogKey::kSpace) return false;
+        Close();  // its one button
         return true;
+    case DialogAction::kEaten: return true;
+    case DialogAction::kNone: break;
     }
-    if (onButton) {
-        if (key == "Enter" || (code == "KeyF" && !alt && !control)) {
-            Close();
-            return true;
-        }
-        if (key == "ArrowLeft" || key == "ArrowUp" || key == "ArrowRight" || key == "ArrowDown") {
-            Memo1.call<void>("focus");
-            return true;
-        }
-        return key.size() == 1 && key != " ";  // other letters do nothing; space clicks
-    }
-    (void)shift;
     return false;  // in the text: the caret moves, typing changes nothing (read-only)
 }

@@ -4,6 +4,8 @@
 
 #include <emscripten/val.h>
 
+#include "DialogKeys.h"
+
 // The help window: a modal dialog of the page with the list of commands and its close button.
 class TForm2 {
 public:
@@ -18,8 +20,7 @@ public:
     bool Open() const;
 
     // A key pressed while the window is open; true when the page is to do nothing more with it.
-    bool KeyDown(const std::string& key, const std::string& code, bool shift, bool alt,
-                 bool control);
+    bool KeyDown(const KeyPress& press);
 
 private:
     void PlaceOnMainWindow();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "ApplicationTitle.h"
 #include "DisabledWindows.h"
 #include "ErrorBox.h"
 #include "Failure.h"
@@ -113,11 +114,15 @@ bool Application::ProcessMessage()
 
 std::wstring Application::TitleFromExecutable(const std::wstring& path)
 {
-    std::wstring name = FileNameOf(path);
-    const auto dot = name.find(L'.');
-    if (dot != std::wstring::npos) name.resize(dot);
-    if (name.size() > 1) CharLowerBuffW(name.data() + 1, static_cast<DWORD>(name.size() - 1));
-    return name;
+    // The system's case mapping, for a character of the basic plane: a pointer below 0x10000 is
+    // taken as one character, and one comes back.
+    const auto lower = [](char32_t c) -> char32_t {
+        if (c > 0xFFFF) return c;
+        return static_cast<char32_t>(reinterpret_cast<UINT_PTR>(
+                   CharLowerW(reinterpret_cast<LPWSTR>(static_cast<UINT_PTR>(c)))))
+               & 0xFFFF;
+    };
+    return WideFromUtf16(ApplicationTitle(Utf16FromWide(path), u"\\/", lower));
 }
 
 void Application::ReportFailure(const std::exception& failure) noexcept

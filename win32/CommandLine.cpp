@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "CharacterIndex.h"
 #include "Windows1252.h"
 
 std::wstring CommandLine::WideText() const
@@ -21,18 +22,19 @@ void CommandLine::SetText(const std::string& text)
     SetWindowTextW(edit_, WideFromWindows1252(text).c_str());
 }
 
+// The edit box counts its selection in UTF-16 units, the program in characters.
 void CommandLine::SetSelStart(int start)
 {
-    const int at = WideIndexOfCharacter(WideText(), start);
+    const int at = Utf16IndexOfCharacter(Utf16FromWide(WideText()), start);
     SendMessageW(edit_, EM_SETSEL, at, at);
 }
 
 void CommandLine::SetSelLength(int length)
 {
-    const std::wstring text = WideText();
+    const std::u16string text = Utf16FromWide(WideText());
     DWORD start = 0;
     SendMessageW(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
-    const int characters = static_cast<int>(Windows1252FromWide(text.substr(0, start)).size());
-    const int end = WideIndexOfCharacter(text, characters + length);
+    const int characters = CharacterIndexOfUtf16(text, static_cast<int>(start));
+    const int end = Utf16IndexOfCharacter(text, characters + length);
     SendMessageW(edit_, EM_SETSEL, start, end);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "Application.h"
@@ -10,6 +11,7 @@
 #include "Fonts.h"
 #include "Placement.h"
 #include "Windows1252.h"
+#include "Windows1252Table.h"
 
 Form::~Form()
 {
@@ -47,8 +49,10 @@ void Form::MakeWindowFont()
         MakeScaledFont(L"MS Sans Serif", -11, FW_NORMAL, DEFAULT_CHARSET, DEFAULT_PITCH | FF_SWISS);
 }
 
-void Form::CreateFormWindow(const wchar_t* className, const FormLayout& layout)
+void Form::CreateFormWindow(const wchar_t* className, const FormLayout& layout,
+                            std::span<const ControlLayout> controls)
 {
+    controls_ = controls;
     const RECT designed {layout.left, layout.top, layout.left + layout.clientWidth,
                          layout.top + layout.clientHeight};
     dpi_ = Dpi::OfRect(designed);
@@ -95,7 +99,7 @@ HWND Form::CreateControl(const wchar_t* className, const ControlLayout& layout, 
                                    Application::Instance(), nullptr);
     if (!control) throw EOutOfResources("Out of system resources");
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
-    placed_.push_back({control, layout.rect, &font});
+    placed_.push_back({control, layout.name, layout.rect, &font});
     if (std::wstring(className) == L"BUTTON") buttons_.push_back(control);
     return control;
 }
@@ -188,43 +192,60 @@ void Form::ChangeDpi(int dpi, const RECT& suggested)
 bool Form::PreTranslate(const MSG& msg)
 {
     if (!IsWindowEnabled(hwnd_)) return false;
+    // The dialog manager (IsDialogMessage) moves the focus by Tab and the arrows, and a button
+    // clicks itself when the space bar is released, as the table has them; the rest is asked here.
+    const auto character = [&] {
+        return Windows1252OfCodePoint(static_cast<char16_t>(msg.wParam));
+    };
+    KeyPress press;
+    press.shift = GetKeyState(VK_SHIFT) < 0;
+    press.control = GetKeyState(VK_CONTROL) < 0;
     switch (msg.message) {
-    case WM_SYSCHAR:  // Alt+letter: the button with that mnemonic, wherever the focus is
-        if (HWND button = ButtonWithMnemonic(static_cast<wchar_t>(msg.wParam))) {
-            Click(button);
-            return true;
-        }
-        return false;
-    case WM_CHAR:  // a letter alone clicks only while a button has the focus
-        if (!IsButton(msg.hwnd)) return false;
-        if (HWND button = ButtonWithMnemonic(static_cast<wchar_t>(msg.wParam))) Click(button);
-        return true;
+    case WM_SYSCHAR:  // Alt with a character
+        press.alt = true;
+        press.key = msg.wParam == L' ' ? DialogKey::kSpace : DialogKey::kCharacter;
+        press.character = character();
+        break;
+    case WM_CHAR:
+        if (msg.wParam == L' ') return IsButton(msg.hwnd);  // the button's own keys clicked it
+        press.alt = GetKeyState(VK_MENU) < 0;               // with Control: AltGr
+        press.key = DialogKey::kCharacter;
+        press.character = character();
+        break;
     case WM_KEYDOWN:
-        if (msg.wParam == VK_ESCAPE) return true;  // no cancel button
-        if (msg.wParam == VK_RETURN && IsButton(msg.hwnd)) {
-            Click(msg.hwnd);  // Enter clicks the focused button; no button is a default one
-            return true;
-        }
-        return false;
+        if (msg.wParam == VK_ESCAPE)
+            press.key = DialogKey::kEscape;
+        else if (msg.wParam == VK_RETURN)
+            press.key = DialogKey::kEnter;
+        else
+            return false;
+        break;
     default: return false;
     }
+    const DialogAnswer answer = AnswerKey(controls_, NameOf(msg.hwnd), press);
+    switch (answer.action) {
+    case DialogAction::kNone: return false;
+    case DialogAction::kEaten: return true;
+    case DialogAction::kFocus: SetFocus(ControlNamed(answer.control->name)); return true;
+    case DialogAction::kClick:
+        if (const HWND button = ControlNamed(answer.control->name); IsWindowEnabled(button))
+            Click(button);
+        return true;
+    }
+    return false;
 }
 
-HWND Form::ButtonWithMnemonic(wchar_t c) const
+const char* Form::NameOf(HWND control) const
 {
-    const auto upper = [](wchar_t ch) {
-        return static_cast<wchar_t>(reinterpret_cast<UINT_PTR>(
-            CharUpperW(reinterpret_cast<LPWSTR>(static_cast<UINT_PTR>(ch)))));
-    };
-    for (HWND button : buttons_) {
-        wchar_t text[64] = L"";
-        GetWindowTextW(button, text, 64);
-        const std::wstring caption = text;
-        const auto amp = caption.find(L'&');
-        if (amp != std::wstring::npos && amp + 1 < caption.size()
-            && upper(caption[amp + 1]) == upper(c) && IsWindowEnabled(button))
-            return button;
-    }
+    for (const Placed& p : placed_)
+        if (p.control == control) return p.name;
+    return "";
+}
+
+HWND Form::ControlNamed(const char* name) const
+{
+    for (const Placed& p : placed_)
+        if (std::string_view(p.name) == name) return p.control;
     return nullptr;
 }
 

@@ -1,17 +1,19 @@
 #pragma once
 
 #include <exception>
+#include <span>
 #include <vector>
 
 #include <windows.h>
 
+#include "DialogKeys.h"
 #include "Dpi.h"
 #include "GdiObjects.h"
 #include "Layout.h"
 
 // What both windows share: a fixed dialog frame (caption and close box only) owned by the
-// application's hidden window, the dialog keys that the system's dialog manager gives a dialog
-// box but not a plain window, and the focus kept across deactivation.
+// application's hidden window, the dialog keys of the windows' key table that the system's dialog
+// manager does not give a plain window, and the focus kept across deactivation.
 class Form {
 public:
     Form() = default;
@@ -26,8 +28,10 @@ public:
 
 protected:
     // Registers the class (once) and makes the hidden window with the layout's caption, client
-    // size and outer top-left corner; WM_CREATE reaches OnCreate.
-    void CreateFormWindow(const wchar_t* className, const FormLayout& layout);
+    // size and outer top-left corner; WM_CREATE reaches OnCreate. The controls' layouts give the
+    // dialog keys.
+    void CreateFormWindow(const wchar_t* className, const FormLayout& layout,
+                          std::span<const ControlLayout> controls);
     const UniqueFont& WindowFont() const { return windowFont_; }
 
     // The layout is drawn at 96 pixels per inch; the window's monitor may have another resolution.
@@ -51,7 +55,7 @@ protected:
 
     // A child control, placed at the layout's client-area rectangle, scaled, with the layout's
     // caption, or with text when given, in font (a member of the form, remade when the resolution
-    // changes); buttons are remembered for their mnemonics.
+    // changes); it is known to the dialog keys by the layout's name.
     HWND CreateControl(const wchar_t* className, const ControlLayout& layout, DWORD style,
                        DWORD exStyle, int id, const UniqueFont& font,
                        const wchar_t* text = nullptr);
@@ -61,14 +65,16 @@ protected:
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM w, LPARAM l);
     LRESULT Dispatch(UINT message, WPARAM w, LPARAM l);
-    HWND ButtonWithMnemonic(wchar_t c) const;
     bool IsButton(HWND hwnd) const;
+    const char* NameOf(HWND control) const;  // "" for a window that is none of the controls
+    HWND ControlNamed(const char* name) const;
     void Click(HWND button);
     void ChangeDpi(int dpi, const RECT& suggested);
     void MakeWindowFont();  // the buttons' and edits' font, at the window's resolution
 
     struct Placed {  // a control, for placing it again at another resolution
         HWND control;
+        const char* name;
         LayoutRect rect;
         const UniqueFont* font;
     };
@@ -78,5 +84,6 @@ private:
     std::exception_ptr createFailure_;  // what OnCreate raised, raised again by CreateFormWindow
     std::vector<HWND> buttons_;
     std::vector<Placed> placed_;
+    std::span<const ControlLayout> controls_;
     int dpi_ = Dpi::kDesign;
 };

@@ -26,7 +26,7 @@ TForm1::TForm1()
 {
     closeStrip_ = LoadButtonStrip(L"BBCLOSE");
     helpStrip_ = LoadButtonStrip(L"BBHELP");
-    CreateFormWindow(L"TForm1", Form1Layout::kForm);
+    CreateFormWindow(L"TForm1", Form1Layout::kForm, Form1Layout::kControls);
 }
 
 TForm1::~TForm1()

@@ -27,7 +27,7 @@ constexpr int kCancel = IDCANCEL;  // the result of every closing
 TForm2::TForm2()
 {
     closeStrip_ = LoadButtonStrip(L"BBCLOSE");
-    CreateFormWindow(L"TForm2", Form2Layout::kForm);
+    CreateFormWindow(L"TForm2", Form2Layout::kForm, Form2Layout::kControls);
 }
 
 TForm2::~TForm2()

@@ -7,5 +7,7 @@
 std::wstring WideFromWindows1252(const std::string& bytes);
 // A character that Windows-1252 cannot hold becomes "?" (one "?" for a surrogate pair too).
 std::string Windows1252FromWide(const std::wstring& text);
-// The UTF-16 index of the character at the given Windows-1252 position (clamped to the text).
-int WideIndexOfCharacter(const std::wstring& text, int position);
+
+// wchar_t is a UTF-16 unit on Windows: the same text in the types of the shared code.
+std::u16string Utf16FromWide(const std::wstring& text);
+std::wstring WideFromUtf16(const std::u16string& text);

@@ -43,16 +43,6 @@ private slots:
                  std::string("?x"));                                        // a surrogate pair
         QCOMPARE(ToWindows1252(QString(QChar(0xD800))), std::string("?"));  // a lone surrogate
     }
-
-    void characterPositionsCountSurrogatePairsOnce()
-    {
-        const QString text = QStringLiteral("a\U0001F422bc");
-        QCOMPARE(QStringIndexOfCharacter(text, 0), 0);
-        QCOMPARE(QStringIndexOfCharacter(text, 1), 1);
-        QCOMPARE(QStringIndexOfCharacter(text, 2), 3);
-        QCOMPARE(QStringIndexOfCharacter(text, 4), 5);
-        QCOMPARE(QStringIndexOfCharacter(text, 99), 5);
-    }
 };
 
 QTEST_GUILESS_MAIN(Windows1252Test)

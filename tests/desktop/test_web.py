@@ -254,6 +254,37 @@ def test_tab_order(chromium, start_page, what, keys, focused, then):
         assert page.focused() == focused
 
 
+# The space bar clicks the focused button of the main window, as Enter does: a line typed, the
+# button reached by Tab, then the space bar.
+SPACE_ON_BUTTONS = [
+    ("Fermer", 1, "BitBtn1", "ends"),
+    ("Exécuter", 2, "ButtonExec", "runs"),
+    ("Aide", 3, "BitBtn2", "opens the help"),
+]
+
+
+@pytest.mark.parametrize("button, tabs, id_, then", SPACE_ON_BUTTONS,
+                         ids=[r[0] for r in SPACE_ON_BUTTONS])
+def test_space_clicks_the_focused_button(chromium, start_page, button, tabs, id_, then):
+    page = start_page(chromium)
+    page.type("AV 40")
+    page.keys(*["Tab"] * tabs)
+    assert page.focused() == id_
+    page.keys("space")
+    if then == "ends":
+        assert page.ended(), "space on Fermer ended the program"
+        return
+    if then == "opens the help":
+        wait_until(lambda: page.element("Form2", "open"), 10, "space on Aide opening the help")
+        page.keys("space")  # on the help window's Fermer
+        assert not page.element("Form2", "open"), "space on its Fermer closed the help"
+        assert page.element("Edit1", "value") == "AV 40", "the line not run"
+    else:
+        assert page.element("LabelY", "textContent") == "Y : 40", "space on Exécuter ran the line"
+        assert page.element("Edit1", "value") == ""
+    assert page.focused() == id_, f"the focus still on {button}"
+
+
 # Accelerators and letters: where the focus is, the keys, what happens.
 ACCELERATORS = [
     ("Alt+A from the command line", [], ["alt+a"], "help", "Edit1"),

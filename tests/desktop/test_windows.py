@@ -416,6 +416,22 @@ def test_tab_order(main_window, what, keys, then):
     main_window.close_with_alt_f()
 
 
+# On a button a letter alone is its Alt+letter: Right goes from "&Fermer" to "Exécuter", where X
+# does nothing and A opens the help; closed, the help gives the focus back to "Exécuter", where
+# Enter runs the empty line and F ends the program.
+def test_letters_and_arrows_on_a_button(main_window):
+    display = main_window.xvfb.display
+    key(display, "Tab", "Right", "x", "a")
+    help_window = wait_window(display, HELP_TITLE, main_window.program.pid, timeout=10)
+    key(display, "Return")  # its "&Fermer" has the focus
+    wait_window_gone(display, help_window)
+    key(display, "Return")
+    main_window.wait_client(lambda c: dark(c) > 100, "the answer to the empty line")
+    key(display, "f")
+    status = main_window.program.wait(20)
+    assert status == 0, f"F on Exécuter ended the program with status {status}"
+
+
 def test_error_box_fits_the_screen(main_window):
     # A line of 100,000 characters quoted in the box's text: the box lies wholly on the screen,
     # its caption and its OK with it, and Enter (OK) closes it; the program goes on.

@@ -51,4 +51,13 @@ TEST(Windows1252Table, CharactersOutsideBecomeAQuestionMark)
             << std::hex << static_cast<std::uint32_t>(codePoint);
 }
 
+TEST(Windows1252Table, FromUtf16ASurrogatePairIsOneCharacter)
+{
+    EXPECT_EQ(Windows1252FromUtf16(u"Ex\u00E9cuter \u20AC"), "Ex\xE9"
+                                                             "cuter \x80");
+    EXPECT_EQ(Windows1252FromUtf16(u"a\U0001F422b"), "a?b");
+    EXPECT_EQ(Windows1252FromUtf16(u"\xD800x\xDC00"), "?x?");  // unpaired, either half
+    EXPECT_EQ(Windows1252FromUtf16(u""), "");
+}
+
 }  // namespace

@@ -23,7 +23,7 @@ const auto* const environment = testing::AddGlobalTestEnvironment(new Applicatio
 // A form whose children cannot be made.
 class FailingForm : public Form {
 public:
-    FailingForm() { CreateFormWindow(L"FailingForm", {"Form", "Failing", 100, 50, 10, 10}); }
+    FailingForm() { CreateFormWindow(L"FailingForm", {"Form", "Failing", 100, 50, 10, 10}, {}); }
 
 protected:
     void OnCreate() override { throw EOutOfResources("no children today"); }

@@ -8,7 +8,7 @@ namespace {
 
 bool waiting = false;
 
-// The one open file's state lives on the JavaScript side, in Module.pageFile: its name, the
+// The one open file's state lives on the JavaScript side, in Module.pageFile: its address, the
 // AbortController that ends its requests (at the close, or 10 s after the open), the answer being
 // read (its stream reader, the offset of the stream's next byte, the bytes of the chunk that came
 // last and how far they are used), whether the server honours Range, and the file's size once an

@@ -356,6 +356,7 @@ def test_a_stalling_server_freezes_nothing(chromium, web_dir, assets_dir, tmp_pa
             "return getComputedStyle(document.getElementById('Form1'), '::after').cursor") == "wait"
         driver.execute_script(RUN.replace("edit.value = arguments[0];", ""), "")  # Enter again
         driver.execute_script("document.getElementById('BitBtn2').click()")  # "&Aide"
+        driver.execute_cdp_cmd("Input.insertText", {"text": "AV 50"})  # a tablet's typing
         slowest, answer = 0.0, None
         while answer is None:
             t = time.monotonic()

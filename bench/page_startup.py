@@ -3,10 +3,11 @@
 and one text field): the time from navigation to the "ready" mark that each sets at the first
 frame after its drawing area is painted and its command line focused, medians of several loads
 of each, taking turns in the same browser. Then the time of one command in the page, from the
-Enter key to its drawing on the canvas, and what a visitor downloads, compressed with gzip as a
-server would send it.
+Enter key to its drawing on the canvas, its picture read from the server included, and what a
+visitor downloads, compressed with gzip as a server would send it. With --against, the same for
+another build of the page (another commit's), side by side in the same run.
 
-    bench/page_startup.py SITE_FOLDER [--runs N]
+    bench/page_startup.py SITE_FOLDER [--against OTHER_SITE_FOLDER] [--runs N]
 """
 import argparse
 import gzip
@@ -27,22 +28,35 @@ sys.path.insert(0, str(ROOT / "web"))
 from serve import make_server  # noqa: E402
 
 # Runs the lines as typed into the command line and ended with Enter, the given number of rounds,
-# and gives the median time of one round in milliseconds: the page handles the key and paints what
-# changed before dispatchEvent returns.
+# and gives the median time of one round in milliseconds. A line that reads a picture from the
+# server ends when the page stops waiting for it (the "waiting" class of the page's root goes);
+# one that does not, and every line of a page that reads its pictures synchronously, has ended
+# when dispatchEvent returns, painted.
 COMMANDS = """
-const [lines, rounds] = arguments;
+const [lines, rounds, done] = arguments;
 const edit = document.getElementById("Edit1");
-const times = [];
-for (let r = 0; r < rounds; ++r) {
-  const start = performance.now();
-  for (const line of lines) {
-    edit.value = line;
-    edit.dispatchEvent(new KeyboardEvent("keydown", {key: "Enter", code: "Enter", bubbles: true}));
+const root = document.documentElement;
+const settled = () => new Promise((resolve) => {
+  if (!root.classList.contains("waiting")) return resolve();
+  const observer = new MutationObserver(() => {
+    if (!root.classList.contains("waiting")) { observer.disconnect(); resolve(); }
+  });
+  observer.observe(root, {attributes: true, attributeFilter: ["class"]});
+});
+(async () => {
+  const times = [];
+  for (let r = 0; r < rounds; ++r) {
+    const start = performance.now();
+    for (const line of lines) {
+      edit.value = line;
+      edit.dispatchEvent(new KeyboardEvent("keydown", {key: "Enter", code: "Enter", bubbles: true}));
+      await settled();
+    }
+    times.push(performance.now() - start);
   }
-  times.push(performance.now() - start);
-}
-times.sort((a, b) => a - b);
-return times[Math.floor(rounds / 2)];
+  times.sort((a, b) => a - b);
+  done(times[Math.floor(rounds / 2)]);
+})();
 """
 
 READY = "const m = performance.getEntriesByName('ready'); return m.length ? m[0].startTime : null"
@@ -67,21 +81,42 @@ def load_time(driver, url):
     raise SystemExit(f"{url} never marked itself ready")
 
 
+def serve(site, folder):
+    for f in site.iterdir():
+        shutil.copy(f, folder / f.name)
+    shutil.copy(ROOT / "bench" / "bare_page.html", folder / "bare.html")
+    server = make_server(folder, quiet=True)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, f"http://127.0.0.1:{server.server_address[1]}/"
+
+
+def transfer(site):
+    """{file: (bytes, compressed bytes)} of what a visitor downloads, the pictures apart."""
+    return {name: (len(data), len(gzip.compress(data, 9)))
+            for name in ("index.html", "ravinelle.js", "ravinelle.wasm")
+            for data in [(site / name).read_bytes()]}
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("site", type=Path)
+    parser.add_argument("--against", type=Path, help="another build's site folder, shown beside")
     parser.add_argument("--runs", type=int, default=11)
     args = parser.parse_args()
 
-    folder = Path(tempfile.mkdtemp(prefix="ravinelle-bench-"))
+    sites = {"this build": args.site}
+    if args.against:
+        sites["against"] = args.against
+    folders = {name: Path(tempfile.mkdtemp(prefix="ravinelle-bench-")) for name in sites}
     profile = tempfile.mkdtemp(prefix="ravinelle-chromium-")
+    servers = []
     try:
-        for f in args.site.iterdir():
-            shutil.copy(f, folder / f.name)
-        shutil.copy(ROOT / "bench" / "bare_page.html", folder / "bare.html")
-        server = make_server(folder, quiet=True)
-        threading.Thread(target=server.serve_forever, daemon=True).start()
-        base = f"http://127.0.0.1:{server.server_address[1]}/"
+        pages = {}
+        for name, site in sites.items():
+            server, base = serve(site, folders[name])
+            servers.append(server)
+            pages[name] = base + "index.html"
+        pages["bare page"] = base + "bare.html"
         options = Options()
         options.binary_location = "/usr/bin/chromium"
         for a in ("--headless=new", "--no-sandbox", "--disable-gpu", f"--user-data-dir={profile}",
@@ -89,46 +124,57 @@ def main():
             options.add_argument(a)
         driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
         try:
-            pages = {"Ravinelle": base + "index.html", "bare page": base + "bare.html"}
             for url in pages.values():  # once each first, so that the browser itself is warm
                 load_time(driver, url)
             times = {name: [] for name in pages}
             for _ in range(args.runs):
                 for name, url in pages.items():
                     times[name].append(load_time(driver, url))
-            load_time(driver, pages["Ravinelle"])
             driver.set_script_timeout(300)  # 2,100 picture requests for a set of turns
-            # 100 lines a round: the timer of a page is coarse (0.1 ms).
-            commands = {name: driver.execute_script(COMMANDS, lines * (100 // len(lines)), 21)
-                        / 100 * 1000 for name, lines in COMMAND_LINES.items()}
+            commands = {}
+            for name in sites:
+                load_time(driver, pages[name])
+                # 100 lines a round: the timer of a page is coarse (0.1 ms).
+                commands[name] = {
+                    what: driver.execute_async_script(COMMANDS, lines * (100 // len(lines)), 21)
+                    / 100 * 1000 for what, lines in COMMAND_LINES.items()}
         finally:
             driver.quit()
-            server.shutdown()
     finally:
-        shutil.rmtree(folder, ignore_errors=True)
+        for server in servers:
+            server.shutdown()
+        for folder in folders.values():
+            shutil.rmtree(folder, ignore_errors=True)
         shutil.rmtree(profile, ignore_errors=True)
 
+    columns = list(sites)
     medians = {name: statistics.median(t) for name, t in times.items()}
     print(f"navigation to ready, medians of {args.runs} loads:")
     for name, median in medians.items():
         print(f"  {name:10} {median:7.1f} ms")
-    ratio = medians["Ravinelle"] / medians["bare page"]
-    print(f"  ratio      {ratio:7.2f} (goal at most 1.5) {'ok' if ratio <= 1.5 else 'MISSED'}")
+    for name in columns:
+        ratio = medians[name] / medians["bare page"]
+        print(f"  ratio, {name:10} {ratio:5.2f} to the bare page (goal at most 1.5)"
+              f" {'ok' if ratio <= 1.5 else 'MISSED'}")
 
-    print("one command in the page, from Enter to its drawing, median of 21 rounds of 100 lines:")
-    for name, micro in commands.items():
-        print(f"  {name:22} {micro:8.1f} us a line")
+    print("one command in the page, from Enter to its drawing (its picture read from the server"
+          " included), median of 21 rounds of 100 lines, microseconds a line:")
+    print(f"  {'':22} " + " ".join(f"{name:>12}" for name in columns))
+    for what in COMMAND_LINES:
+        print(f"  {what:22} " + " ".join(f"{commands[name][what]:12.1f}" for name in columns))
 
-    total = 0
-    print("transfer, compressed (gzip -9):")
-    for name in ("index.html", "ravinelle.js", "ravinelle.wasm"):
-        data = (args.site / name).read_bytes()
-        size = len(gzip.compress(data, 9))
-        total += size
-        print(f"  {name:15} {len(data):8} bytes, {size:7} compressed")
+    print("transfer, compressed (gzip -9), bytes:")
+    sizes = {name: transfer(site) for name, site in sites.items()}
+    print(f"  {'':15} " + " ".join(f"{name:>22}" for name in columns))
+    for file in ("index.html", "ravinelle.js", "ravinelle.wasm"):
+        print(f"  {file:15} " + " ".join(
+            f"{sizes[name][file][0]:10} {sizes[name][file][1]:10}" + "  " for name in columns))
+    for name in columns:
+        total = sum(compressed for _, compressed in sizes[name].values())
+        print(f"  {name}: all but the pictures {total / 1000:.1f} KB compressed (goal at most"
+              f" 150 KB) {'ok' if total <= 150_000 else 'MISSED'}")
     pictures = sum(len(gzip.compress(p.read_bytes(), 9)) for p in args.site.glob("Tortue*.bmp"))
-    print(f"  all but the pictures {total / 1024:.1f} KiB (goal at most 150 KB)"
-          f" {'ok' if total <= 150_000 else 'MISSED'}; the 37 pictures {pictures / 1024:.1f} KiB")
+    print(f"  the 37 pictures {pictures / 1000:.1f} KB")
 
 
 if __name__ == "__main__":

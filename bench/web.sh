@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The page against the desktop: one command's time as WebAssembly under Node.js beside the same
 # program built for this machine (bench/command_times.cpp), then the page's start-up in headless
-# Chromium beside a bare page, and its transfer size (bench/page_startup.py).
+# Chromium beside a bare page, its commands (their pictures read from the server included) and its
+# transfer size (bench/page_startup.py), beside the page of another commit built in a scratch
+# folder: BENCH_AGAINST=<commit> (main by default; none to leave it out).
 set -euo pipefail
 root="$(dirname "$(readlink -f "$0")")/.."
 cd "$root"
@@ -20,4 +22,14 @@ cp assets/Tortue*.bmp "$work"/
 echo "one command, median microseconds: native, WebAssembly under Node.js, ratio"
 join "$work/native.txt" "$work/wasm.txt" | awk '{ printf "  %-10s %9.3f %9.3f %6.2f\n", $1, $2, $3, $3 / $2 }'
 
-/usr/bin/python3 bench/page_startup.py build-web/site "$@"
+against=${BENCH_AGAINST:-main}
+args=()
+if [ "$against" != none ] && git rev-parse --verify -q "$against^{commit}" >/dev/null; then
+    mkdir "$work/against"
+    git archive "$against" | tar -x -C "$work/against"
+    (cd "$work/against" && emcmake_configure build-web -DCMAKE_BUILD_TYPE=Release &&
+        cmake --build build-web -j"$(nproc)" --target site) >&2
+    args=(--against "$work/against/build-web/site")
+    echo "the page beside $against ($(git rev-parse --short "$against"))"
+fi
+/usr/bin/python3 bench/page_startup.py build-web/site "${args[@]}" "$@"

@@ -11,7 +11,8 @@
 // The pixels of a picture, in one block from the C library's calloc: a large block comes from the
 // system as pages that are zero and not yet backed by memory, so making a big picture costs nothing
 // until its pixels are written, and the pixels a decoder never writes stay 0 for free.
-// Vector-like: size, data, indexing, iteration, assign, reserve; copies are deep.
+// Vector-like: size, data, indexing, iteration, assign, reserve; copies are deep, moves empty the
+// buffer moved from.
 class PixelBuffer {
 public:
     PixelBuffer() = default;
@@ -19,9 +20,11 @@ public:
     PixelBuffer(std::initializer_list<Color> colors);
     PixelBuffer(const std::vector<Color>& colors);  // NOLINT(google-explicit-constructor)
     PixelBuffer(const PixelBuffer& other);
-    PixelBuffer(PixelBuffer&& other) noexcept = default;
+    // A move leaves the buffer it takes from empty (size and capacity 0, no storage), as a
+    // vector's does.
+    PixelBuffer(PixelBuffer&& other) noexcept;
     PixelBuffer& operator=(const PixelBuffer& other);
-    PixelBuffer& operator=(PixelBuffer&& other) noexcept = default;
+    PixelBuffer& operator=(PixelBuffer&& other) noexcept;
     ~PixelBuffer() = default;
 
     // count pixels, all 0, in storage never written: throws std::bad_alloc when there is no room.

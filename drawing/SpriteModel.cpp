@@ -67,6 +67,12 @@ void SpriteModel::LoadFromBytes(const std::string& fileName, const std::vector<s
     Take(ReadBmp(bytes.data(), bytes.size(), limits_));
 }
 
+void SpriteModel::LoadFromSource(const std::string& fileName, ByteSource& in)
+{
+    CheckKnownExtension(fileName);
+    Take(ReadBmp(in, limits_));
+}
+
 void SpriteModel::CheckKnownExtension(const std::string& fileName)
 {
     const std::string ext = LowerExtension(fileName);

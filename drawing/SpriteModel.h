@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Bitmap.h"
+#include "ByteSource.h"
 #include "Targets.h"
 
 class PictureLimits;
@@ -37,6 +38,9 @@ public:
     // The same from the bytes of a file already read (the page gets them from its server): the
     // same checks, failures and picture as reading a file that holds them.
     void LoadFromBytes(const std::string& fileName, const std::vector<std::uint8_t>& bytes);
+    // The same from the file's bytes as a source gives them in order (the page's server), read
+    // only as far as the picture needs.
+    void LoadFromSource(const std::string& fileName, ByteSource& in);
 
     std::int32_t Left() const { return left_; }
     std::int32_t Top() const { return top_; }

@@ -37,6 +37,7 @@ TEST_PACKAGES=(
     desktop-file-utils appstream dpkg-dev file      # checks of the installed desktop entry and metainfo; the .deb (cpack needs file)
     lintian man-db bsdextrautils                    # the .deb checked as a distribution would; its manual page (man, col)
     python3-tk                                      # bench/startup.sh compares against a Python turtle window
+    nginx-light                                     # the page behind a real web server (Range requests), tests/desktop/test_web_servers.py
     g++-aarch64-linux-gnu qemu-user                 # the arm64 cross build (build-arm64), its tests run under qemu-aarch64
     qt6-base-dev:arm64 libgl-dev:arm64              # ... Qt 6 Widgets for arm64, beside the machine's own (multiarch)
     qt6-base-private-dev:arm64                      # ... the accessibility test

@@ -7,6 +7,7 @@
 #include "Failure.h"
 #include "FailureText.h"
 #include "Page.h"
+#include "PageFolder.h"
 #include "TForm1.h"
 #include "TForm2.h"
 #include "Windows1252Table.h"
@@ -63,7 +64,9 @@ std::string Title()
 
 void Deliver(const std::function<void()>& handling)
 {
-    if (terminated) return;
+    // While a command waits for its picture, the page is as in a modal loop: input is held, so
+    // that two commands never overlap and the waiting one goes on where it stopped.
+    if (terminated || PageFolder::Waiting()) return;
     try {
         handling();
     } catch (const std::exception& failure) {

@@ -13,7 +13,8 @@ namespace Application {
 std::string Title();
 
 // Runs one event's handling; a failure is reported in the error box, and the page then goes on.
-// Whatever the handling changed is painted afterwards, as once the event loop has it back.
+// Whatever the handling changed is painted afterwards, as once the event loop has it back. An event
+// that comes while a command waits for the server (PageFolder::Waiting) is not handled.
 void Deliver(const std::function<void()>& handling);
 
 // Shows the modal error box with the failure's text; returns at once, the page staying modal

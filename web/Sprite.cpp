@@ -4,5 +4,6 @@
 
 void Sprite::LoadFromFile(const std::string& fileName)
 {
-    model_.LoadFromBytes(fileName, ReadFromPageFolder(fileName));
+    PageFile file(fileName);  // the command waits here for the server's bytes, as they are read
+    model_.LoadFromSource(fileName, file);
 }

@@ -14,8 +14,9 @@ public:
     void SetLeft(std::int32_t left) override { model_.SetLeft(left); }
     void SetTop(std::int32_t top) override { model_.SetTop(top); }
     void SetVisible(bool visible) override { model_.SetVisible(visible); }
-    // The file from the server, then read as the desktop reads the file: the reader's failures are
-    // the desktop's. Throws before anything changes, and the sprite keeps its picture.
+    // The file from the server, read as the desktop reads the file and as far as the picture
+    // needs: the reader's failures are the desktop's. Throws before anything changes, and the
+    // sprite keeps its picture.
     void LoadFromFile(const std::string& fileName) override;
 
 private:

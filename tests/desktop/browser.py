@@ -125,6 +125,14 @@ class Page:
             for modifier in reversed(modifiers):
                 actions.key_up(MODIFIERS[modifier])
         actions.perform()
+        self.settle()
+
+    def settle(self):
+        """Waits while a command waits for its picture from the server (the page's root has the
+        class "waiting" from the key that started it until the command has gone on)."""
+        wait_until(lambda: not self.js(
+            "return document.documentElement.classList.contains('waiting')"), 15,
+            "the command's picture")
 
     def type(self, text):
         ActionChains(self.driver).send_keys(text).perform()

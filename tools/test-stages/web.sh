@@ -15,7 +15,8 @@ for file in build-web/site/ravinelle.js build-web/site/ravinelle.wasm build-web/
 done
 
 # clang-tidy over the page's own sources (the lint stage reads build/, which does not compile
-# them), as the compiler of WebAssembly sees them: Emscripten's target and its headers. One check
+# them), as the compiler of WebAssembly sees them: Emscripten's target and its headers (its
+# compatibility headers first, as em++ takes them: malloc.h's mallinfo is there). One check
 # is left out here: it takes engine/Turtle.h's declaration of the one turtle for a definition only
 # when it reads it for WebAssembly, and the lint stage checks that header.
 . tools/llvm.sh
@@ -24,7 +25,8 @@ sysroot="$(em-config CACHE)/sysroot"
 log=$(mktemp)
 if "$CLANG_TIDY" -p build-web --quiet --checks=-bugprone-dynamic-static-initializers \
     --extra-arg=--target=wasm32-unknown-emscripten \
-    --extra-arg=--sysroot="$sysroot" "${sources[@]}" >"$log" 2>&1; then
+    --extra-arg=--sysroot="$sysroot" --extra-arg=-isystem"$sysroot/include/compat" \
+    "${sources[@]}" >"$log" 2>&1; then
     echo "web: clang-tidy: ${#sources[@]} files of web/, nothing reported"
 else
     grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter|^Use -system-headers' "$log" >&2 || true

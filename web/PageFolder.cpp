@@ -22,7 +22,10 @@ EM_JS(std::uint8_t*, FetchBytes, (const char* name, int* size), {
         const request = new XMLHttpRequest();
         request.open("GET", encodeURIComponent(UTF8ToString(name)), false);
         request.overrideMimeType("text/plain; charset=x-user-defined");
-        request.setRequestHeader("Cache-Control", "no-cache");
+        // Never a kept copy: Chromium skips its cache for no-cache, Firefox only for no-store
+        // (for no-cache it asks whether the file changed, and a server that dates files to the
+        // second says no for a file changed within the second of its last load).
+        request.setRequestHeader("Cache-Control", "no-cache, no-store");
         request.send();
         if (request.status !== 200) return 0;
         const text = request.responseText;

@@ -3,6 +3,7 @@ engine, one browser of each for the module), beside the Linux program for the dr
 as a user types them, the window's pixels read from the browser's screenshots, the page's state
 from its elements, the accessibility tree's roles and names (and in Chromium its descriptions)."""
 
+import os
 import zipfile
 
 import pytest
@@ -22,11 +23,21 @@ from test_windows import DRAWING, SAME_DRAWING, SPRITE_PLACES, steady
 BOX_TITLE = "ravinelle"
 
 
-def linux_drawing(xvfb, program_path, folder, start_program, lines):
-    """The Linux program's drawing area after the lines, once it stays the same."""
-    window = open_main_window(xvfb, program_path, folder, start_program)
-    window.enter(*lines)
-    return steady(lambda: region(window.client(), *DRAWING), "the Linux program's drawing")
+@pytest.fixture(scope="module")
+def linux_drawing(xvfb, program_path):
+    """linux_drawing(folder, start_program, lines): the Linux program's drawing area after the
+    lines, once it stays the same; drawn once for the module's engines."""
+    drawn = {}
+
+    def draw(folder, start_program, lines):
+        if tuple(lines) not in drawn:
+            window = open_main_window(xvfb, program_path, folder, start_program)
+            window.enter(*lines)
+            drawn[tuple(lines)] = steady(lambda: region(window.client(), *DRAWING),
+                                         "the Linux program's drawing")
+        return drawn[tuple(lines)]
+
+    return draw
 
 
 def page_drawing(page):
@@ -40,13 +51,12 @@ def save_difference(artifacts_dir, name, pictures):
 
 @pytest.mark.parametrize("what, lines", SAME_DRAWING, ids=[r[0] for r in SAME_DRAWING])
 def test_drawing_is_the_linux_programs(
-    xvfb, browser, start_page, program_path, sprite_folder, start_program, artifacts_dir, what,
-    lines
+    browser, start_page, linux_drawing, sprite_folder, start_program, artifacts_dir, what, lines
 ):
     page = start_page(browser)
     page.enter(*lines)
     web = page_drawing(page)
-    linux = linux_drawing(xvfb, program_path, sprite_folder(), start_program, lines)
+    linux = linux_drawing(sprite_folder(), start_program, lines)
     assert not is_all(linux, WHITE), "the Linux program drew nothing"
     differing = differing_pixels(web, linux)
     if differing:
@@ -170,7 +180,11 @@ def test_pictures_are_read_anew_at_every_load(browser, start_page):
     page = start_page(browser)
     page.enter("DR 90", "GA 90")  # Tortue000.bmp read once, well
     assert box_state(page) is None
-    (page.folder / "Tortue000.bmp").write_bytes(TEN_BYTES)  # changed on the server
+    # changed on the server within the second of its last load: the same Last-Modified date
+    path = page.folder / "Tortue000.bmp"
+    before = path.stat()
+    path.write_bytes(TEN_BYTES)
+    os.utime(path, ns=(before.st_atime_ns, before.st_mtime_ns))
     page.enter("ORIGINE")
     assert wait_box(page)[1] == "Stream read error.", "the changed file read at the next load"
 
@@ -346,7 +360,7 @@ def not_doubled(picture):
 
 
 def test_drawing_at_device_scale_2(
-    xvfb, browser, start_page, program_path, sprite_folder, start_program, artifacts_dir
+    browser, start_page, linux_drawing, sprite_folder, start_program, artifacts_dir
 ):
     lines = SAME_DRAWING[0][1]
     x, y, width, height = DRAWING
@@ -360,7 +374,7 @@ def test_drawing_at_device_scale_2(
         client = page.client()
     finally:
         doubled_browser.close()
-    linux = linux_drawing(xvfb, program_path, sprite_folder(), start_program, lines)
+    linux = linux_drawing(sprite_folder(), start_program, lines)
     # each pixel a solid 2 x 2 block of the Linux program's pixel
     expected = linux.resize((2 * linux.width, 2 * linux.height), Image.NEAREST)
     differing = differing_pixels(doubled, expected)

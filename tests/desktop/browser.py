@@ -171,6 +171,7 @@ class WebKit(SeleniumBrowser):
         self.scale = scale
         self.xvfb = Xvfb(WINDOW_SIZE[0] * scale + 200, WINDOW_SIZE[1] * scale + 200)
         try:
+            # Xvfb has no GPU: WebKit draws without its accelerated compositing.
             env = clean_environment(DISPLAY=self.xvfb.display, GDK_SCALE=str(scale),
                                     GDK_BACKEND="x11", WEBKIT_DISABLE_COMPOSITING_MODE="1")
             # The driver started here and spoken to as a remote one: the Selenium of Debian 12

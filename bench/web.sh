@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The page against the desktop: one command's time as WebAssembly under Node.js beside the same
-# program built for this machine (bench/command_times.cpp), then the page's start-up in headless
-# Chromium beside a bare page, and its transfer size (bench/page_startup.py).
+# program built for this machine (bench/command_times.cpp), then the page's start-up and commands
+# in Chromium, Firefox and WebKitGTK beside a bare page, and its transfer size
+# (bench/page_startup.py; its --engines option passes through).
 set -euo pipefail
 root="$(dirname "$(readlink -f "$0")")/.."
 cd "$root"

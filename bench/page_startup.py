@@ -1,13 +1,15 @@
 #!/usr/bin/python3
-"""The page's start-up in headless Chromium beside a bare page (bench/bare_page.html: one canvas
-and one text field): the time from navigation to the "ready" mark that each sets at the first
-frame after its drawing area is painted and its command line focused, medians of several loads
-of each, taking turns in the same browser. Then the time of one command in the page, from the
-Enter key to its drawing on the canvas, its picture read from the server included, and what a
-visitor downloads, compressed with gzip as a server would send it. With --against, the same for
-another build of the page (another commit's), side by side in the same run.
+"""The page's start-up beside a bare page (bench/bare_page.html: one canvas and one text field), in
+each browser engine that the page's tests drive (tests/desktop/browser.py: Chromium, Firefox,
+WebKitGTK): the time from navigation to the "ready" mark that each sets at the first frame after
+its drawing area is painted and its command line focused, medians of several loads of each, taking
+turns in the same browser. Then the time of one command in the page, from the Enter key to its
+drawing on the canvas, its picture read from the server included, and what a visitor downloads,
+compressed with gzip as a server would send it. With --against, the same for another build of the
+page (another commit's), side by side in the same run.
 
     bench/page_startup.py SITE_FOLDER [--against OTHER_SITE_FOLDER] [--runs N]
+                          [--engines chromium,firefox,webkit]
 """
 import argparse
 import gzip
@@ -19,23 +21,23 @@ import threading
 import time
 from pathlib import Path
 
-from selenium import webdriver
-from selenium.webdriver.chrome.options import Options
-from selenium.webdriver.chrome.service import Service
-
 ROOT = Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(ROOT / "web"))
+sys.path.insert(0, str(ROOT / "tests" / "desktop"))
+from browser import ENGINES  # noqa: E402
 from serve import make_server  # noqa: E402
 
 # Runs the lines as typed into the command line and ended with Enter, the given number of rounds,
-# and gives the median time of one round in milliseconds. A line that reads a picture from the
-# server ends when the page stops waiting for it (the "waiting" class of the page's root goes);
-# one that does not, and every line of a page that reads its pictures synchronously, has ended
-# when dispatchEvent returns, painted.
+# and leaves the median time of one round in milliseconds in window.benchResult. A line that reads
+# a picture from the server ends when the page stops waiting for it (the "waiting" class of the
+# page's root goes); one that does not, and every line of a page that reads its pictures
+# synchronously, has ended when dispatchEvent returns, painted. The script returns at once and the
+# result is polled, as every engine's automation can.
 COMMANDS = """
-const [lines, rounds, done] = arguments;
+const [lines, rounds] = arguments;
 const edit = document.getElementById("Edit1");
 const root = document.documentElement;
+window.benchResult = null;
 const settled = () => new Promise((resolve) => {
   if (!root.classList.contains("waiting")) return resolve();
   const observer = new MutationObserver(() => {
@@ -55,7 +57,7 @@ const settled = () => new Promise((resolve) => {
     times.push(performance.now() - start);
   }
   times.sort((a, b) => a - b);
-  done(times[Math.floor(rounds / 2)]);
+  window.benchResult = times[Math.floor(rounds / 2)];
 })();
 """
 
@@ -70,21 +72,56 @@ COMMAND_LINES = {
 }
 
 
-def load_time(driver, url):
-    driver.get(url)
+def load_time(browser, url):
+    browser.open(url)
     deadline = time.monotonic() + 20
     while time.monotonic() < deadline:
-        ready = driver.execute_script(READY)
+        ready = browser.js(READY)
         if ready is not None:
             return ready
         time.sleep(0.01)
-    raise SystemExit(f"{url} never marked itself ready")
+    raise SystemExit(f"{url} never marked itself ready in {browser.name}")
+
+
+def command_time(browser, lines):
+    """Microseconds a line, 100 lines a round: the timer of a page is coarse (0.1 ms, 1 ms in
+    Firefox)."""
+    browser.js(COMMANDS, lines * (100 // len(lines)), 21)
+    deadline = time.monotonic() + 300  # 2,100 picture requests for a set of turns
+    while time.monotonic() < deadline:
+        result = browser.js("return window.benchResult")
+        if result is not None:
+            return result / 100 * 1000
+        time.sleep(0.05)
+    raise SystemExit(f"the commands {lines} never ended in {browser.name}")
+
+
+def measure(engine, pages, sites, runs):
+    """{page: [load times]} and {site: {command set: microseconds a line}} in one browser of the
+    engine."""
+    browser = ENGINES[engine]()
+    try:
+        for url in pages.values():  # once each first, so that the browser itself is warm
+            load_time(browser, url)
+        times = {name: [] for name in pages}
+        for _ in range(runs):
+            for name, url in pages.items():
+                times[name].append(load_time(browser, url))
+        commands = {}
+        for name in sites:
+            load_time(browser, pages[name])
+            commands[name] = {what: command_time(browser, lines)
+                              for what, lines in COMMAND_LINES.items()}
+    finally:
+        browser.close()
+    return times, commands
 
 
 def serve(site, folder):
     for f in site.iterdir():
         shutil.copy(f, folder / f.name)
     shutil.copy(ROOT / "bench" / "bare_page.html", folder / "bare.html")
+    folder.chmod(0o755)
     server = make_server(folder, quiet=True)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, f"http://127.0.0.1:{server.server_address[1]}/"
@@ -97,19 +134,43 @@ def transfer(site):
             for data in [(site / name).read_bytes()]}
 
 
+def report(engine, times, commands, runs):
+    columns = list(commands)
+    medians = {name: statistics.median(t) for name, t in times.items()}
+    print(f"{engine}: navigation to ready, medians of {runs} loads:")
+    for name, median in medians.items():
+        print(f"  {name:10} {median:7.1f} ms")
+    for name in columns:
+        ratio = medians[name] / medians["bare page"]
+        goal = f" (goal at most 1.5) {'ok' if ratio <= 1.5 else 'MISSED'}"
+        print(f"  ratio, {name:10} {ratio:5.2f} to the bare page"
+              f"{goal if engine == 'chromium' else ''}")
+    print(f"{engine}: one command in the page, from Enter to its drawing (its picture read from the"
+          " server included), median of 21 rounds of 100 lines, microseconds a line:")
+    print(f"  {'':22} " + " ".join(f"{name:>12}" for name in columns))
+    for what in COMMAND_LINES:
+        print(f"  {what:22} " + " ".join(f"{commands[name][what]:12.1f}" for name in columns))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("site", type=Path)
     parser.add_argument("--against", type=Path, help="another build's site folder, shown beside")
     parser.add_argument("--runs", type=int, default=11)
+    parser.add_argument("--engines", default=",".join(ENGINES),
+                        help="the engines to measure, by name: " + ", ".join(ENGINES))
     args = parser.parse_args()
+    engines = args.engines.split(",")
+    unknown = [e for e in engines if e not in ENGINES]
+    if unknown:
+        parser.error(f"no engine {', '.join(unknown)}: choose among {', '.join(ENGINES)}")
 
     sites = {"this build": args.site}
     if args.against:
         sites["against"] = args.against
     folders = {name: Path(tempfile.mkdtemp(prefix="ravinelle-bench-")) for name in sites}
-    profile = tempfile.mkdtemp(prefix="ravinelle-chromium-")
     servers = []
+    results = {}
     try:
         pages = {}
         for name, site in sites.items():
@@ -117,52 +178,18 @@ def main():
             servers.append(server)
             pages[name] = base + "index.html"
         pages["bare page"] = base + "bare.html"
-        options = Options()
-        options.binary_location = "/usr/bin/chromium"
-        for a in ("--headless=new", "--no-sandbox", "--disable-gpu", f"--user-data-dir={profile}",
-                  "--window-size=900,700"):
-            options.add_argument(a)
-        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-        try:
-            for url in pages.values():  # once each first, so that the browser itself is warm
-                load_time(driver, url)
-            times = {name: [] for name in pages}
-            for _ in range(args.runs):
-                for name, url in pages.items():
-                    times[name].append(load_time(driver, url))
-            driver.set_script_timeout(300)  # 2,100 picture requests for a set of turns
-            commands = {}
-            for name in sites:
-                load_time(driver, pages[name])
-                # 100 lines a round: the timer of a page is coarse (0.1 ms).
-                commands[name] = {
-                    what: driver.execute_async_script(COMMANDS, lines * (100 // len(lines)), 21)
-                    / 100 * 1000 for what, lines in COMMAND_LINES.items()}
-        finally:
-            driver.quit()
+        for engine in engines:
+            results[engine] = measure(engine, pages, sites, args.runs)
     finally:
         for server in servers:
             server.shutdown()
         for folder in folders.values():
             shutil.rmtree(folder, ignore_errors=True)
-        shutil.rmtree(profile, ignore_errors=True)
+
+    for engine, (times, commands) in results.items():
+        report(engine, times, commands, args.runs)
 
     columns = list(sites)
-    medians = {name: statistics.median(t) for name, t in times.items()}
-    print(f"navigation to ready, medians of {args.runs} loads:")
-    for name, median in medians.items():
-        print(f"  {name:10} {median:7.1f} ms")
-    for name in columns:
-        ratio = medians[name] / medians["bare page"]
-        print(f"  ratio, {name:10} {ratio:5.2f} to the bare page (goal at most 1.5)"
-              f" {'ok' if ratio <= 1.5 else 'MISSED'}")
-
-    print("one command in the page, from Enter to its drawing (its picture read from the server"
-          " included), median of 21 rounds of 100 lines, microseconds a line:")
-    print(f"  {'':22} " + " ".join(f"{name:>12}" for name in columns))
-    for what in COMMAND_LINES:
-        print(f"  {what:22} " + " ".join(f"{commands[name][what]:12.1f}" for name in columns))
-
     print("transfer, compressed (gzip -9), bytes:")
     sizes = {name: transfer(site) for name, site in sites.items()}
     print(f"  {'':15} " + " ".join(f"{name:>22}" for name in columns))

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The page against the desktop: one command's time as WebAssembly under Node.js beside the same
-# program built for this machine (bench/command_times.cpp), then the page's start-up in headless
-# Chromium beside a bare page, its commands (their pictures read from the server included) and its
-# transfer size (bench/page_startup.py), beside the page of another commit built in a scratch
-# folder: BENCH_AGAINST=<commit> (main by default; none to leave it out).
+# program built for this machine (bench/command_times.cpp), then the page's start-up in Chromium,
+# Firefox and WebKitGTK beside a bare page, its commands (their pictures read from the server
+# included) and its transfer size (bench/page_startup.py; its --engines option passes through),
+# beside the page of another commit built in a scratch folder: BENCH_AGAINST=<commit> (main by
+# default; none to leave it out).
 set -euo pipefail
 root="$(dirname "$(readlink -f "$0")")/.."
 cd "$root"

@@ -47,6 +47,8 @@ TEST_PACKAGES=(
     wine wine64 nsis                                # ... run under Wine; its installer
     "${WEB_PACKAGES[@]}" googletest                 # the page (build-web) and its unit tests under Node.js
     chromium chromium-driver python3-selenium       # ... the page in headless Chromium
+    firefox-esr python3-websocket                   # ... in headless Firefox, over its WebDriver BiDi
+    webkit2gtk-driver                               # ... in WebKitGTK's MiniBrowser (Safari's engine), on Xvfb
 )
 
 case ${1:-test} in

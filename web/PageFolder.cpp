@@ -45,7 +45,10 @@ EM_ASYNC_JS(double, PageFileRead, (double position, std::uint8_t* out, double co
         if (file.reader) file.reader.cancel().catch(() => {});
         file.reader = null;
         file.chunk = null;
-        const headers = {"Cache-Control": "no-cache"};
+        // Never a kept copy, here or on the way: the request skips the browser's cache, and the
+        // header asks the same of proxies (Firefox, for no-cache alone, asks whether the file
+        // changed, and a server that dates files to the second says no within that second).
+        const headers = {"Cache-Control": "no-cache, no-store"};
         if (file.ranges) {
             const length = Math.max(file.nextLength, count);
             headers["Range"] = "bytes=" + position + "-" + (position + length - 1);

@@ -1,18 +1,17 @@
-"""The page, build-web/site, in headless Chromium (browser.py), beside the Linux program for the
-drawing: lines typed as a user types them, the window's pixels read from the browser's
-screenshots, the page's state from its elements, the accessibility tree through the DevTools
-protocol."""
+"""The page, build-web/site, in Chromium, Firefox and WebKitGTK (browser.py: each test runs in each
+engine, one browser of each for the module), beside the Linux program for the drawing: lines typed
+as a user types them, the window's pixels read from the browser's screenshots, the page's state
+from its elements, the accessibility tree's roles and names (and in Chromium its descriptions)."""
 
+import os
 import zipfile
 
 import pytest
 from PIL import Image, ImageChops
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.by import By
 
 import pictures
 
-from browser import Chromium, chromium, start_page, web_dir  # noqa: F401 (fixtures)
+from browser import browser, skip_in, start_page, web_dir  # noqa: F401 (fixtures)
 from helpers import wait_until
 from layout import FORM1, FORM2, HELP_LINES, rect
 from pixels import BLACK, WHITE, differing_pixels, is_all, region
@@ -24,11 +23,21 @@ from test_windows import DRAWING, SAME_DRAWING, SPRITE_PLACES, steady
 BOX_TITLE = "ravinelle"
 
 
-def linux_drawing(xvfb, program_path, folder, start_program, lines):
-    """The Linux program's drawing area after the lines, once it stays the same."""
-    window = open_main_window(xvfb, program_path, folder, start_program)
-    window.enter(*lines)
-    return steady(lambda: region(window.client(), *DRAWING), "the Linux program's drawing")
+@pytest.fixture(scope="module")
+def linux_drawing(xvfb, program_path):
+    """linux_drawing(folder, start_program, lines): the Linux program's drawing area after the
+    lines, once it stays the same; drawn once for the module's engines."""
+    drawn = {}
+
+    def draw(folder, start_program, lines):
+        if tuple(lines) not in drawn:
+            window = open_main_window(xvfb, program_path, folder, start_program)
+            window.enter(*lines)
+            drawn[tuple(lines)] = steady(lambda: region(window.client(), *DRAWING),
+                                         "the Linux program's drawing")
+        return drawn[tuple(lines)]
+
+    return draw
 
 
 def page_drawing(page):
@@ -42,13 +51,12 @@ def save_difference(artifacts_dir, name, pictures):
 
 @pytest.mark.parametrize("what, lines", SAME_DRAWING, ids=[r[0] for r in SAME_DRAWING])
 def test_drawing_is_the_linux_programs(
-    xvfb, chromium, start_page, program_path, sprite_folder, start_program, artifacts_dir, what,
-    lines
+    browser, start_page, linux_drawing, sprite_folder, start_program, artifacts_dir, what, lines
 ):
-    page = start_page(chromium)
+    page = start_page(browser)
     page.enter(*lines)
     web = page_drawing(page)
-    linux = linux_drawing(xvfb, program_path, sprite_folder(), start_program, lines)
+    linux = linux_drawing(sprite_folder(), start_program, lines)
     assert not is_all(linux, WHITE), "the Linux program drew nothing"
     differing = differing_pixels(web, linux)
     if differing:
@@ -61,7 +69,7 @@ def test_drawing_is_the_linux_programs(
 
 
 @pytest.mark.parametrize("lines, corner, heading", SPRITE_PLACES)
-def test_sprite_stands_where_the_turtle_is(chromium, start_page, assets_dir, lines, corner, heading):
+def test_sprite_stands_where_the_turtle_is(browser, start_page, assets_dir, lines, corner, heading):
     with Image.open(assets_dir / sprite_name(heading)) as picture:
         picture = picture.convert("RGB")
     transparent = picture.getpixel((0, picture.height - 1))
@@ -69,7 +77,7 @@ def test_sprite_stands_where_the_turtle_is(chromium, start_page, assets_dir, lin
     opaque.putdata([0 if rgb == transparent else 255 for rgb in picture.getdata()])
     box = (*corner, corner[0] + picture.width, corner[1] + picture.height)
 
-    page = start_page(chromium)
+    page = start_page(browser)
     page.enter(*lines)
     part = page.client().crop(box)
     # the picture's own pixels where it is opaque; the drawing shows through elsewhere
@@ -78,8 +86,8 @@ def test_sprite_stands_where_the_turtle_is(chromium, start_page, assets_dir, lin
     )
 
 
-def test_sprite_is_cut_at_the_client_areas_edge(chromium, start_page):
-    page = start_page(chromium)
+def test_sprite_is_cut_at_the_client_areas_edge(browser, start_page):
+    page = start_page(browser)
     # heading 90, 340 pixels right: the sprite's corner at 665, 22 of its 27 columns outside
     page.enter("DR 90", "LC", "AV 340")
     width = FORM1["client"][0]
@@ -110,8 +118,8 @@ FAILURES = [
 
 
 @pytest.mark.parametrize("line, run, text", FAILURES, ids=[r[0] for r in FAILURES])
-def test_error_box_text_and_caption(chromium, start_page, line, run, text):
-    page = start_page(chromium)
+def test_error_box_text_and_caption(browser, start_page, line, run, text):
+    page = start_page(browser)
     page.type(line)
     if run == "Return":
         page.keys("Return")
@@ -124,8 +132,8 @@ def test_error_box_text_and_caption(chromium, start_page, line, run, text):
 # The box closes with each of these keys; the failed line stays, with its selection and the focus,
 # and the next command runs.
 @pytest.mark.parametrize("close", ["Return", "space", "Escape", "OK"])
-def test_error_box_closes_and_the_program_goes_on(chromium, start_page, close):
-    page = start_page(chromium)
+def test_error_box_closes_and_the_program_goes_on(browser, start_page, close):
+    page = start_page(browser)
     page.type("AV")
     page.keys("shift+Home", "Return")
     wait_box(page)
@@ -157,9 +165,9 @@ BAD_PICTURES = [
 
 
 @pytest.mark.parametrize("what, files, lines, text", BAD_PICTURES, ids=[r[0] for r in BAD_PICTURES])
-def test_bad_pictures_fail_as_on_the_desktop(chromium, start_page, what, files, lines, text):
+def test_bad_pictures_fail_as_on_the_desktop(browser, start_page, what, files, lines, text):
     headings = [h for h in range(0, 361, 10) if h not in files.get("missing", [])]
-    page = start_page(chromium, headings=headings, replace=files.get("replace"))
+    page = start_page(browser, headings=headings, replace=files.get("replace"))
     page.enter(*lines)
     assert wait_box(page)[1] == text
     page.keys("Return")
@@ -168,17 +176,21 @@ def test_bad_pictures_fail_as_on_the_desktop(chromium, start_page, what, files, 
         assert page.element("LabelCap", "textContent") != "Cap: 0", "the turn itself is done"
 
 
-def test_pictures_are_read_anew_at_every_load(chromium, start_page):
-    page = start_page(chromium)
+def test_pictures_are_read_anew_at_every_load(browser, start_page):
+    page = start_page(browser)
     page.enter("DR 90", "GA 90")  # Tortue000.bmp read once, well
     assert box_state(page) is None
-    (page.folder / "Tortue000.bmp").write_bytes(TEN_BYTES)  # changed on the server
+    # changed on the server within the second of its last load: the same Last-Modified date
+    path = page.folder / "Tortue000.bmp"
+    before = path.stat()
+    path.write_bytes(TEN_BYTES)
+    os.utime(path, ns=(before.st_atime_ns, before.st_mtime_ns))
     page.enter("ORIGINE")
     assert wait_box(page)[1] == "Stream read error.", "the changed file read at the next load"
 
 
-def test_help_window_is_placed_over_the_main_window(chromium, start_page):
-    page = start_page(chromium)
+def test_help_window_is_placed_over_the_main_window(browser, start_page):
+    page = start_page(browser)
     page.keys("alt+a")
     wait_until(lambda: page.element("Form2", "open"), 10, "the help window")
     main, help_ = (
@@ -200,8 +212,11 @@ HELP_KEYS = [("Return", True), ("space", True), ("alt+f", True), ("f", True), ("
 
 
 @pytest.mark.parametrize("key_name, closes", HELP_KEYS)
-def test_help_window_keys(chromium, start_page, key_name, closes):
-    page = start_page(chromium)
+def test_help_window_keys(browser, start_page, key_name, closes):
+    if key_name == "space":
+        skip_in(browser, ("firefox",), "keys sent over BiDi do not activate a focused native"
+                " <button>, which the space bar clicks on the help window")
+    page = start_page(browser)
     page.keys("alt+a")
     wait_until(lambda: page.element("Form2", "open"), 10, "the help window")
     page.keys(key_name)
@@ -215,8 +230,8 @@ def test_help_window_keys(chromium, start_page, key_name, closes):
     assert page.element("LabelY", "textContent") == "Y : 30"
 
 
-def test_help_text_takes_no_typing(chromium, start_page):
-    page = start_page(chromium)
+def test_help_text_takes_no_typing(browser, start_page):
+    page = start_page(browser)
     page.keys("alt+a", "Tab")
     assert page.focused() == "Memo1"
     page.keys("Return", "x", "Tab")
@@ -237,8 +252,8 @@ TAB_ORDER = [
 
 
 @pytest.mark.parametrize("what, keys, focused, then", TAB_ORDER, ids=[r[0] for r in TAB_ORDER])
-def test_tab_order(chromium, start_page, what, keys, focused, then):
-    page = start_page(chromium)
+def test_tab_order(browser, start_page, what, keys, focused, then):
+    page = start_page(browser)
     page.keys(*keys)
     assert page.focused() == focused
     page.keys("Return")
@@ -265,8 +280,10 @@ SPACE_ON_BUTTONS = [
 
 @pytest.mark.parametrize("button, tabs, id_, then", SPACE_ON_BUTTONS,
                          ids=[r[0] for r in SPACE_ON_BUTTONS])
-def test_space_clicks_the_focused_button(chromium, start_page, button, tabs, id_, then):
-    page = start_page(chromium)
+def test_space_clicks_the_focused_button(browser, start_page, button, tabs, id_, then):
+    skip_in(browser, ("firefox",), "keys sent over BiDi do not activate a focused native"
+            " button, as the browser's own press of the space bar does")
+    page = start_page(browser)
     page.type("AV 40")
     page.keys(*["Tab"] * tabs)
     assert page.focused() == id_
@@ -299,8 +316,8 @@ ACCELERATORS = [
 
 @pytest.mark.parametrize("what, before, keys, then, focus", ACCELERATORS,
                          ids=[r[0] for r in ACCELERATORS])
-def test_accelerators(chromium, start_page, what, before, keys, then, focus):
-    page = start_page(chromium)
+def test_accelerators(browser, start_page, what, before, keys, then, focus):
+    page = start_page(browser)
     page.keys(*before)
     page.keys(*keys)
     if then == "ends":
@@ -314,8 +331,8 @@ def test_accelerators(chromium, start_page, what, before, keys, then, focus):
 
 
 @pytest.mark.parametrize("how", ["click", "Enter on it", "Alt+F"])
-def test_fermer_ends_and_a_reload_starts_again(chromium, start_page, how):
-    page = start_page(chromium)
+def test_fermer_ends_and_a_reload_starts_again(browser, start_page, how):
+    page = start_page(browser)
     page.enter("AV 50")
     if how == "click":
         page.js("document.getElementById('BitBtn1').click()")
@@ -331,20 +348,6 @@ def test_fermer_ends_and_a_reload_starts_again(chromium, start_page, how):
     assert not page.ended()
 
 
-def accessibility_nodes(page):
-    """Chromium's accessibility tree of the page: {name: (role, description)} of the named nodes."""
-    tree = page.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})
-    found = {}
-    for node in tree["nodes"]:
-        if node.get("ignored"):
-            continue
-        name = node.get("name", {}).get("value")
-        if name:
-            found.setdefault(name, (node.get("role", {}).get("value"),
-                                    node.get("description", {}).get("value", "")))
-    return found
-
-
 ACCESSIBLE = [
     ("Zone de dessin", "image"),
     ("Tortue", "image"),
@@ -355,21 +358,26 @@ ACCESSIBLE = [
 ]
 
 
-def test_accessibility_tree(chromium, start_page):
-    page = start_page(chromium)
-    nodes = accessibility_nodes(page)
+def test_accessibility_tree(browser, start_page):
+    page = start_page(browser)
     for name, role in ACCESSIBLE:
-        assert name in nodes, f"no accessible {name!r} among {sorted(nodes)}"
-        assert nodes[name][0] == role, f"{name}: role {nodes[name][0]}"
-    assert nodes["Zone de dessin"][1] == "Tortue en X 0, Y 0, cap 0, crayon baissé"
+        assert browser.has_accessible(name, role), f"no accessible {role} {name!r}"
+    page.keys("alt+a")
+    wait_until(lambda: page.element("Form2", "open"), 10, "the help window")
+    assert browser.has_accessible("Aide : liste des commandes", "textbox")
+    assert browser.has_accessible(FORM2["caption"], "dialog")
+
+
+def test_drawing_describes_the_turtle(browser, start_page):
+    skip_in(browser, ("firefox", "webkit"), "an accessible description is read only through"
+            " Chromium's DevTools protocol; BiDi and WebKitWebDriver give roles and names alone")
+    page = start_page(browser)
+    assert browser.accessible_description("Zone de dessin") == (
+        "Tortue en X 0, Y 0, cap 0, crayon baissé")
     page.enter("DR 90", "LC", "AV 20", "CT")
-    assert accessibility_nodes(page)["Zone de dessin"][1] == (
+    assert browser.accessible_description("Zone de dessin") == (
         "Tortue cachée en X 20, Y 0, cap 90, crayon levé"
     ), "the description follows the turtle"
-    page.keys("alt+a")
-    nodes = accessibility_nodes(page)
-    assert nodes["Aide : liste des commandes"][0] == "textbox"
-    assert nodes[FORM2["caption"]][0] == "dialog"
 
 
 def not_doubled(picture):
@@ -385,19 +393,21 @@ def not_doubled(picture):
 
 
 def test_drawing_at_device_scale_2(
-    xvfb, start_page, program_path, sprite_folder, start_program, artifacts_dir
+    browser, start_page, linux_drawing, sprite_folder, start_program, artifacts_dir
 ):
     lines = SAME_DRAWING[0][1]
     x, y, width, height = DRAWING
-    browser = Chromium(scale=2)
+    doubled_browser = type(browser)(scale=2)
     try:
-        page = start_page(browser)
+        page = start_page(doubled_browser)
         page.enter(*lines)
-        client = steady(page.client, "the page at scale 2")
+        # the drawing once it stays the same (the command line's caret may blink)
+        box = (2 * x, 2 * y, 2 * (x + width), 2 * (y + height))
+        doubled = steady(lambda: page.client().crop(box), "the page's drawing at scale 2")
+        client = page.client()
     finally:
-        browser.close()
-    doubled = client.crop((2 * x, 2 * y, 2 * (x + width), 2 * (y + height)))
-    linux = linux_drawing(xvfb, program_path, sprite_folder(), start_program, lines)
+        doubled_browser.close()
+    linux = linux_drawing(sprite_folder(), start_program, lines)
     # each pixel a solid 2 x 2 block of the Linux program's pixel
     expected = linux.resize((2 * linux.width, 2 * linux.height), Image.NEAREST)
     differing = differing_pixels(doubled, expected)
@@ -435,8 +445,8 @@ BIG_PICTURES = [
 
 
 @pytest.mark.parametrize("what, data, red", BIG_PICTURES, ids=[r[0] for r in BIG_PICTURES])
-def test_big_picture_file(chromium, start_page, what, data, red):
-    page = start_page(chromium, replace={"Tortue090.bmp": data})
+def test_big_picture_file(browser, start_page, what, data, red):
+    page = start_page(browser, replace={"Tortue090.bmp": data})
     page.enter("DR 90")
     assert box_state(page) is None, f"{what}: {box_state(page)}"
     client = page.client()
@@ -458,8 +468,8 @@ CARET_KEYS = [
 
 
 @pytest.mark.parametrize("what, keys, selection", CARET_KEYS, ids=[r[0] for r in CARET_KEYS])
-def test_up_and_down_move_the_caret(chromium, start_page, what, keys, selection):
-    page = start_page(chromium)
+def test_up_and_down_move_the_caret(browser, start_page, what, keys, selection):
+    page = start_page(browser)
     page.type("AV 10")
     page.keys(*keys)
     assert [page.element("Edit1", "selectionStart"), page.element("Edit1", "selectionEnd")] == (
@@ -467,10 +477,10 @@ def test_up_and_down_move_the_caret(chromium, start_page, what, keys, selection)
     )
 
 
-def test_pressing_the_drawing_keeps_the_focus(chromium, start_page):
-    page = start_page(chromium)
+def test_pressing_the_drawing_keeps_the_focus(browser, start_page):
+    page = start_page(browser)
     page.type("AV 2")
-    ActionChains(page.driver).move_to_element(page.driver.find_element(By.ID, "P")).click().perform()
+    page.click("P")
     assert page.focused() == "Edit1", "the focus stays in the command line"
     page.type("0")
     page.keys("Return")

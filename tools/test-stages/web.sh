@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The browser build: build-web/ with Debian's Emscripten (the page in build-web/site, its zip, and
 # the engine and drawing unit tests as WebAssembly). CTest then runs the tests labelled "web" from
-# build/: the unit tests under Node.js, the page in headless Chromium.
+# build/: the unit tests under Node.js, the page in Chromium, Firefox and WebKitGTK.
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/../.."
 . tools/emscripten.sh

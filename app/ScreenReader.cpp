@@ -31,9 +31,9 @@ void Announce(QWidget* window, const QString& text)
     const QDBusConnection bus(QStringLiteral("a11y"));
     if (!control || !bus.isConnected()) return;
     const QString path = QStringLiteral("/org/a11y/atspi/accessible/")
-        + QString::number(QAccessible::uniqueId(control));
-    QDBusMessage change = QDBusMessage::createSignal(path, QStringLiteral("org.a11y.atspi.Event.Object"),
-                                                     QStringLiteral("PropertyChange"));
+                         + QString::number(QAccessible::uniqueId(control));
+    QDBusMessage change = QDBusMessage::createSignal(
+        path, QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
     change << QStringLiteral("accessible-description") << 0 << 0
            << QVariant::fromValue(QDBusVariant(text)) << QVariantMap();
     bus.send(change);

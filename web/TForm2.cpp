@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <emscripten/emscripten.h>
+
 #include "ButtonGlyph.h"
 #include "HelpText.h"
 #include "Layout.h"
@@ -42,7 +44,16 @@ void TForm2::ShowModal()
         PlaceOnMainWindow();
         placed_ = true;
     }
-    Page::Element(lastFocus_.c_str()).call<void>("focus");
+    // A screen reader (Orca in Chromium) reads the window, its caption and its text, when the
+    // focus comes to the window itself; moved at once to a control of it, the focus is taken for
+    // part of the key that opened the window and nothing is read. So the window takes the focus
+    // first, and its control in a task of its own.
+    dialog_.call<void>("focus");
+    emscripten_async_call(
+        [](void*) {
+            if (Form2 && Form2->Open()) Page::Element(Form2->lastFocus_.c_str()).call<void>("focus");
+        },
+        nullptr, 0);
 }
 
 void TForm2::Close()

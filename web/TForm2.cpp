@@ -51,7 +51,8 @@ void TForm2::ShowModal()
     dialog_.call<void>("focus");
     emscripten_async_call(
         [](void*) {
-            if (Form2 && Form2->Open()) Page::Element(Form2->lastFocus_.c_str()).call<void>("focus");
+            if (Form2 && Form2->Open())
+                Page::Element(Form2->lastFocus_.c_str()).call<void>("focus");
         },
         nullptr, 0);
 }

@@ -51,10 +51,15 @@ void TForm2::ShowModal()
     dialog_.call<void>("focus");
     emscripten_async_call(
         [](void*) {
-            if (Form2 && Form2->Open())
-                Page::Element(Form2->lastFocus_.c_str()).call<void>("focus");
+            if (Form2) Form2->FocusControl();
         },
         nullptr, 0);
+}
+
+void TForm2::FocusControl() const
+{
+    if (Open() && Page::FocusedId() == "Form2")
+        Page::Element(lastFocus_.c_str()).call<void>("focus");
 }
 
 void TForm2::Close()
@@ -86,6 +91,7 @@ void TForm2::PlaceOnMainWindow()
 bool TForm2::KeyDown(const std::string& key, const std::string& code, bool shift, bool alt,
                      bool control)
 {
+    FocusControl();  // a key typed at once after the opening acts on the control, not the window
     const std::string focused = Page::FocusedId();
     const bool onButton = focused == "Form2BitBtn1";
     if (key == "Tab" && !alt && !control) {  // between "&Fermer" and the text, both ways

@@ -36,6 +36,7 @@ ORCA_SETTINGS = {
     "enableBraille": False,
     "enableSound": False,
     "enableKeyEcho": False,
+    "enableEchoByCharacter": False,
     "enableEchoByWord": False,
     "enableEchoBySentence": False,
 }
@@ -62,7 +63,8 @@ exec script --quiet --flush --return \\
 # test's Orca has a display and buses of its own, so the launch is given a pgrep that finds none.
 NO_OTHER_ORCA = "#!/bin/sh\nexit 1\n"
 
-_PHRASE = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)'(?:\{[^{}]*\})?$", re.S)
+# Orca 43 writes the voice right after the phrase, Orca 48 after a blank.
+_PHRASE = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*?)'(?:\s*[\[{].*)?$", re.S)
 _ENTRY = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - ")
 
 
@@ -153,7 +155,10 @@ class Orca:
             wait_until(socket.exists, 20, f"speech-dispatcher's socket {socket}")
             self._orca = self._start([str(tools / "orca-session")], "session.log",
                                      PATH=f"{tools}:{os.environ.get('PATH', '/usr/bin:/bin')}")
-            wait_until(lambda: self._said("Screen reader on."), 60, "Orca to say it is on")
+            try:
+                wait_until(lambda: self._said("Screen reader on."), 60, "Orca to say it is on")
+            except AssertionError as error:
+                raise AssertionError(f"{error}; Orca wrote:\n{self.log()}") from None
         except BaseException:
             self.close()
             raise
@@ -183,6 +188,17 @@ class Orca:
 
     def since(self, mark):
         return [p.text for p in self.heard()[mark:]]
+
+    def quiet(self, settle=0.5, timeout=10):
+        """Returns once Orca has said nothing new for settle seconds."""
+        deadline = time.monotonic() + timeout
+        count = len(self.heard())
+        while time.monotonic() < deadline:
+            time.sleep(settle)
+            now = len(self.heard())
+            if now == count:
+                return
+            count = now
 
     def wait_for(self, mark, predicate, what, timeout=20, settle=1.0):
         """The phrases said after mark once predicate(phrases) holds, and Orca has said nothing

@@ -17,14 +17,18 @@ from program import make_sprite_folder, program_environment
 from screen_reader import Orca
 from servers import stop
 
-OPENING = ["Ravinelle frame.", "Ligne de commande text."]
+# Phrases as said, less a closing period, which Orca 48 leaves out where Orca 43 writes it, and
+# with "push button" (Orca 43) said "button" as Orca 48 says it.
+OPENING = ["Ravinelle frame", "Ligne de commande text"]
 
 # (what the pupil types, what must be said after it, and nothing else)
 COMMANDS = [
     ("AV 100", ["Tortue en X 0, Y 100, cap 0, crayon baissé"]),
     ("DR 90", ["Tortue en X 0, Y 100, cap 90, crayon baissé"]),
 ]
-ERROR_TEXT = "'1O' is not a valid integer value."
+ERROR_TEXT = "'1O' is not a valid integer value"
+OK = "OK button"
+FERMER = "Fermer button"
 
 
 @pytest.fixture(scope="module")
@@ -35,24 +39,38 @@ def orca(xvfb, artifacts_dir):
     reader.close(keep=artifacts_dir / "orca-debug.txt")
 
 
+def listen(orca, mark, predicate, what, timeout=20):
+    """The phrases Orca said after mark, plain as above, once predicate(phrases) holds and Orca
+    has gone quiet."""
+    def plain(phrases):
+        return [(p[:-1] if p.endswith(".") else p).replace(" push button", " button")
+                for p in phrases]
+
+    return plain(orca.wait_for(mark, lambda p: predicate(plain(p)), what, timeout))
+
+
 def words(text):
     """text with every run of blanks and line feeds made one blank: how it sounds."""
     return " ".join(text.split())
 
 
-def type_line(display, line):
+def type_line(orca, display, line):
+    """Types line, then Enter once Orca has said what it says of the typing: the moment the phrases
+    of the line's command start from, returned."""
     type_text(display, line, delay_ms=60)
+    orca.quiet()
+    mark = orca.mark()
     key(display, "Return")
+    return mark
 
 
-def hear_commands(orca, display, said=lambda p: p):
+def hear_commands(orca, display):
     """Each command of COMMANDS: its phrases exactly, once each, the focus staying where it was
     (no control is named again)."""
     for line, expected in COMMANDS:
-        mark = orca.mark()
-        type_line(display, line)
-        heard = orca.wait_for(mark, lambda p: len(p) >= len(expected), f"what {line} says")
-        assert [said(p) for p in heard] == expected, (line, heard)
+        mark = type_line(orca, display, line)
+        heard = listen(orca, mark, lambda p: len(p) >= len(expected), f"what {line} says")
+        assert heard == expected, (line, heard)
 
 
 def hear_help(orca, heard):
@@ -65,7 +83,7 @@ def hear_help(orca, heard):
         found = spoken.find(line, position)
         assert found >= 0, f"{line!r} not read in order in {dialog!r}"
         position = found + len(line)
-    assert heard.index(dialog) < heard.index("Fermer push button."), heard
+    assert heard.index(dialog) < heard.index(FERMER), heard
 
 
 def test_linux_program_is_heard(orca, xvfb, program_path, assets_dir, tmp_path, start_program):
@@ -76,25 +94,24 @@ def test_linux_program_is_heard(orca, xvfb, program_path, assets_dir, tmp_path, 
     window = wait_until(lambda: find_windows(xvfb.display, name="^Ravinelle$", pid=program.pid),
                         20, "the main window")[0]
     focus_window(xvfb.display, window)
-    heard = orca.wait_for(mark, lambda p: OPENING[-1] in p, "the window's opening")
+    heard = listen(orca, mark, lambda p: OPENING[-1] in p, "the window's opening")
     assert heard[-len(OPENING):] == OPENING
 
     hear_commands(orca, xvfb.display)
 
-    mark = orca.mark()
-    type_line(xvfb.display, "AV 1o")
-    heard = orca.wait_for(mark, lambda p: "OK push button." in p, "the error box")
-    assert ERROR_TEXT in heard and heard.index(ERROR_TEXT) < heard.index("OK push button.")
+    mark = type_line(orca, xvfb.display, "AV 1o")
+    heard = listen(orca, mark, lambda p: OK in p, "the error box")
+    assert ERROR_TEXT in heard and heard.index(ERROR_TEXT) < heard.index(OK)
     mark = orca.mark()
     key(xvfb.display, "Return")  # OK
-    orca.wait_for(mark, lambda p: OPENING[-1] in p, "the command line again")
+    listen(orca, mark, lambda p: OPENING[-1] in p, "the command line again")
 
     mark = orca.mark()
     key(xvfb.display, "alt+a")
-    hear_help(orca, orca.wait_for(mark, lambda p: "Fermer push button." in p, "the help window"))
+    hear_help(orca, listen(orca, mark, lambda p: FERMER in p, "the help window"))
     mark = orca.mark()
     key(xvfb.display, "Return")  # "Fermer"
-    orca.wait_for(mark, lambda p: OPENING[-1] in p, "the command line after the help")
+    listen(orca, mark, lambda p: OPENING[-1] in p, "the command line after the help")
     assert program.running()
 
 
@@ -152,23 +169,23 @@ def test_page_is_heard(orca, xvfb, chromium):
                         60, "Chromium's window")[0]
     focus_window(xvfb.display, window)
     opening = "Tortue en X 0, Y 0, cap 0, crayon baissé"
-    heard = orca.wait_for(mark, lambda p: opening in p, "the page's opening", timeout=60)
-    assert "Ligne de commande entry." in heard, heard
+    heard = listen(orca, mark, lambda p: opening in p, "the page's opening", timeout=60)
+    assert "Ligne de commande entry" in heard, heard
 
     hear_commands(orca, xvfb.display)
 
-    mark = orca.mark()
-    type_line(xvfb.display, "AV 1o")
-    heard = orca.wait_for(mark, lambda p: any(ERROR_TEXT in p for p in p), "the error box")
+    mark = type_line(orca, xvfb.display, "AV 1o")
+    heard = listen(orca, mark, lambda p: any(ERROR_TEXT in said for said in p), "the error box")
+    assert OK in heard, heard
     mark = orca.mark()
     key(xvfb.display, "Return")  # OK
-    orca.wait_for(mark, lambda p: any("Ligne de commande" in p for p in p), "the command line")
+    listen(orca, mark, lambda p: any("Ligne de commande" in said for said in p), "the command line")
 
     mark = orca.mark()
     key(xvfb.display, "alt+a")
-    heard = orca.wait_for(mark, lambda p: "Fermer push button." in p, "the help window")
+    heard = listen(orca, mark, lambda p: FERMER in p, "the help window")
     hear_help(orca, heard)
     mark = orca.mark()
     key(xvfb.display, "Return")  # "Fermer"
-    orca.wait_for(mark, lambda p: any("Ligne de commande" in p for p in p),
-                  "the command line after the help")
+    listen(orca, mark, lambda p: any("Ligne de commande" in said for said in p),
+           "the command line after the help")

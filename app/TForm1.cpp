@@ -14,6 +14,7 @@
 #include "PushButton.h"
 #include "Raster.h"
 #include "RasterView.h"
+#include "ScreenReader.h"
 #include "SpriteView.h"
 #include "TForm2.h"
 #include "Turtle.h"
@@ -128,6 +129,11 @@ void TForm1::BitBtn2Click(QObject*)
 void TForm1::DescribeTurtle()
 {
     const QString description = FromWindows1252(TurtleDescription(Tortue, T1->Model().Visible()));
-    // Qt tells a screen reader of every setting: only of a change here.
-    if (description != P->accessibleDescription()) P->setAccessibleDescription(description);
+    // Qt tells a screen reader of every setting: only of a change here, so that a command that
+    // changes nothing of the turtle says nothing new.
+    if (description == P->accessibleDescription()) return;
+    P->setAccessibleDescription(description);
+    // A screen reader says nothing of that change, the drawing area never having the focus: the
+    // new state is told where the pupil is, on the command line or on "Exécuter".
+    ScreenReader::Announce(this, description);
 }

@@ -64,6 +64,9 @@ TForm2::TForm2(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWindow)
     Memo1->setTabChangesFocus(true);
     Memo1->setUndoRedoEnabled(false);
     Memo1->setAccessibleName(QStringLiteral("Aide : liste des commandes"));
+    // The window is described by its text: a screen reader reads the list of commands as the
+    // window opens, before the focused button.
+    setAccessibleDescription(Memo1->toPlainText());
 
     BitBtn1 = new BitBtn(BitBtn::bkClose, Caption(L::kBitBtn1), this);
     BitBtn1->setGeometry(Geometry(L::kBitBtn1.rect));

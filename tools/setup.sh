@@ -34,6 +34,8 @@ TEST_PACKAGES=(
     xauth                                           # ... xvfb-run, the display of the Windows program's unit tests
     weston                                          # ... on Wayland: a headless compositor and its screenshooter
     dbus-daemon at-spi2-core python3-pyatspi        # ... driven over the accessibility bus (AT-SPI)
+    orca speech-dispatcher espeak-ng                # ... heard through a real screen reader (test_orca.py)
+    speech-dispatcher-espeak-ng bsdutils            # ... speaking with espeak-ng; script, Orca's terminal
     desktop-file-utils appstream dpkg-dev file      # checks of the installed desktop entry and metainfo; the .deb (cpack needs file)
     lintian man-db bsdextrautils                    # the .deb checked as a distribution would; its manual page (man, col)
     python3-tk                                      # bench/startup.sh compares against a Python turtle window

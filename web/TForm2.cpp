@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <emscripten/emscripten.h>
+
 #include "ButtonGlyph.h"
 #include "HelpText.h"
 #include "Layout.h"
@@ -42,7 +44,22 @@ void TForm2::ShowModal()
         PlaceOnMainWindow();
         placed_ = true;
     }
-    Page::Element(lastFocus_.c_str()).call<void>("focus");
+    // A screen reader (Orca in Chromium) reads the window, its caption and its text, when the
+    // focus comes to the window itself; moved at once to a control of it, the focus is taken for
+    // part of the key that opened the window and nothing is read. So the window takes the focus
+    // first, and its control in a task of its own.
+    dialog_.call<void>("focus");
+    emscripten_async_call(
+        [](void*) {
+            if (Form2) Form2->FocusControl();
+        },
+        nullptr, 0);
+}
+
+void TForm2::FocusControl() const
+{
+    if (Open() && Page::FocusedId() == "Form2")
+        Page::Element(lastFocus_.c_str()).call<void>("focus");
 }
 
 void TForm2::Close()
@@ -73,6 +90,7 @@ void TForm2::PlaceOnMainWindow()
 
 bool TForm2::KeyDown(const KeyPress& press)
 {
+    FocusControl();  // a key typed at once after the opening acts on the control, not the window
     // The page's ids are unique: the help window's "&Fermer" is Form2BitBtn1.
     using namespace Form2Layout;
     const std::string focused = Page::FocusedId();

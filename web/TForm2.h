@@ -24,6 +24,7 @@ public:
 
 private:
     void PlaceOnMainWindow();
+    void FocusControl() const;  // from the window itself, which holds it only after the opening
 
     emscripten::val dialog_;
     emscripten::val previousFocus_ = emscripten::val::null();  // in the main window

@@ -29,12 +29,31 @@ namespace {
 struct Heard {
     QObject* object;
     QAccessible::Event type;
+    QString announced;  // the text of an announcement
 };
 std::vector<Heard> heard;
 
 void Record(QAccessibleEvent* event)
 {
-    heard.push_back({event->object(), event->type()});
+    QString announced;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QAccessible::Announcement) {
+        auto* announcement = static_cast<QAccessibleAnnouncementEvent*>(event);
+        if (announcement->politeness() == QAccessible::AnnouncementPoliteness::Polite)
+            announced = announcement->message();
+    }
+#endif
+    heard.push_back({event->object(), event->type(), announced});
+}
+
+// The polite announcements heard, in order.
+std::vector<QString> Announced()
+{
+    std::vector<QString> texts;
+    for (const Heard& h : heard) {
+        if (!h.announced.isEmpty()) texts.push_back(h.announced);
+    }
+    return texts;
 }
 
 int CountHeard(QObject* object, QAccessible::Event type)
@@ -127,6 +146,8 @@ private slots:
                     .startsWith(QStringLiteral("Les commandes Logo suivantes\n")));
         QVERIFY(memo->textInterface());
         QCOMPARE(memo->textInterface()->characterCount(), help->Memo1->toPlainText().size());
+        // The window is described by its text, read as the window opens.
+        QCOMPARE(Of(help)->text(QAccessible::Description), help->Memo1->toPlainText());
     }
 
     void drawingAreaTellsWhereTheTurtleIsAfterEveryCommand()
@@ -152,12 +173,18 @@ private slots:
             Type(QString::fromLatin1(row.line));
             QCOMPARE(Description(), row.description);
             QVERIFY2(CountHeard(form->P, QAccessible::DescriptionChanged) == 1, row.line);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+            // Said once, politely, on the command line, which keeps the focus.
+            QCOMPARE(Announced(), std::vector<QString> {row.description});
+            QCOMPARE(CountHeard(form->Edit1, QAccessible::Announcement), 1);
+#endif
         }
         // A command that changes nothing of the turtle says nothing new.
         heard.clear();
         Type(QStringLiteral("xyz"));
         QCOMPARE(Description(), rows.back().description);
         QCOMPARE(CountHeard(form->P, QAccessible::DescriptionChanged), 0);
+        QVERIFY(Announced().empty());
     }
 
     void labelNamesFollowTheirCaptions()

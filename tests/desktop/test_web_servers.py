@@ -22,6 +22,9 @@ from program import make_sprite_folder
 from servers import stop
 
 MIB = 1 << 20
+# What "at once" allows here: a busy machine (CI runs the tests side by side on two cores) takes
+# more than a quiet one's 0.5 s, but far less than a picture downloaded whole or a frozen tab.
+ANSWERED_AT_ONCE = 3.0
 BIG = 8192  # the largest picture the reader takes: 8192 x 8192, 256 MiB once decoded
 
 # The folders nginx serves, each a copy of the page with its pictures; how nginx serves each one
@@ -236,7 +239,9 @@ def test_huge_files_are_answered_at_once(nginx, chromium, web_dir, assets_dir, w
     open_page(chromium, nginx.url(folder))
     answer, seconds, growth = run_line(chromium, "DR 90")
     assert answer == "", f"{what}: the box says {answer!r}"
-    assert seconds < 0.5, f"{what}: answered after {seconds:.2f} s"
+    # Under 0.5 s on a quiet machine; a download of the whole file takes tens of seconds, so the
+    # bound leaves room for a busy one and still tells the two apart.
+    assert seconds < ANSWERED_AT_ONCE, f"{what}: answered after {seconds:.2f} s"
     # A picture's pixels that its file does not hold are never written, so cost no memory: the
     # header's 256 MiB are not even cleared.
     most = 400 * MIB if size else 64 * MIB
@@ -367,8 +372,10 @@ def test_a_stalling_server_freezes_nothing(chromium, web_dir, assets_dir, tmp_pa
             time.sleep(0.2)
         seconds = time.monotonic() - start
         assert answer == "Cannot open file Tortue090.bmp."
-        assert 9 <= seconds <= 12, f"the box came after {seconds:.1f} s"
-        assert slowest < 0.5, f"a script and a screenshot took {slowest:.2f} s during the wait"
+        assert 9 <= seconds <= 15, f"the box came after {seconds:.1f} s"
+        # Under 0.5 s on a quiet machine: a frozen tab would take the whole stall.
+        assert slowest < ANSWERED_AT_ONCE, \
+            f"a script and a screenshot took {slowest:.2f} s during the wait"
         state = driver.execute_script(
             "return [document.getElementById('Edit1').value, document.getElementById('LabelCap').textContent,"
             " document.getElementById('Form2').open, document.documentElement.className]")

@@ -26,7 +26,7 @@ TEST_PACKAGES=(
     libbenchmark-dev                                # bench/
     libmpfr-dev                                     # tools/make_sine_table, to check the committed sine table
     "${LLVM_PACKAGES[@]}"                           # one LLVM (tools/llvm.sh): libFuzzer, the code style checks
-    shfmt git                                       # ... shell layout, over the files git tracks
+    shfmt git                                       # ... shell layout, over the files git tracks; the release
     python3-pytest python3-pil                      # the real-window tests (tests/desktop); screenshots read with Pillow
     python3-gi gir1.2-glib-2.0                      # ... desktop entries read and launched through GLib
     xvfb xdotool x11-utils                          # ... in a real X window, keys typed (xdotool), window class (xprop)
@@ -36,6 +36,7 @@ TEST_PACKAGES=(
     dbus-daemon at-spi2-core python3-pyatspi        # ... driven over the accessibility bus (AT-SPI)
     desktop-file-utils appstream dpkg-dev file      # checks of the installed desktop entry and metainfo; the .deb (cpack needs file)
     lintian man-db bsdextrautils                    # the .deb checked as a distribution would; its manual page (man, col)
+    diffoscope-minimal                              # where two builds of a download differ (reproducible stage)
     python3-tk                                      # bench/startup.sh compares against a Python turtle window
     g++-aarch64-linux-gnu qemu-user                 # the arm64 cross build (build-arm64), its tests run under qemu-aarch64
     qt6-base-dev:arm64 libgl-dev:arm64              # ... Qt 6 Widgets for arm64, beside the machine's own (multiarch)

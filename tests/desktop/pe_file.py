@@ -1,9 +1,10 @@
 """What the Windows tests read of a Windows executable (PE) file: its symbol table and sections,
-and the texts of its version information, read from the file's bytes."""
+its manifest and the texts of its version information, read from the file's bytes."""
 
 import struct
 from pathlib import Path
 
+RT_MANIFEST = 24
 RT_VERSION = 16
 
 
@@ -49,6 +50,10 @@ class PeFile:
         rva, size = struct.unpack_from("<II", self.data, at)
         start = self.offset(rva)
         return self.data[start:start + size]
+
+    def manifest(self):
+        """The application manifest's text, "" without one."""
+        return (self._resource(RT_MANIFEST) or b"").decode("utf-8", errors="replace")
 
     def version_strings(self):
         """The StringFileInfo texts of the version information: {key: value}; {} without one."""

@@ -794,7 +794,8 @@ def test_install_keeps_an_old_copy_that_cannot_be_removed(wine, win64_dir, insta
 
 def test_downloads_as_windows_opens_them(win64_dir):
     # The zip's texts as every Notepad since Windows 7 reads them; the program stripped; each of
-    # the three executables with its own version information, the release's version in it.
+    # the three executables with its own version information, the release's version in it, and
+    # declared DPI-aware.
     (setup,) = win64_dir.glob("ravinelle-*-setup.exe")
     version = setup.name[len("ravinelle-"):-len("-setup.exe")]
     with zipfile.ZipFile(win64_dir / f"ravinelle-{version}-win64.zip") as archive:
@@ -823,3 +824,7 @@ def test_downloads_as_windows_opens_them(win64_dir):
                     "FileVersion": version, "OriginalFilename": name, "FileDescription": description}
         assert {k: fields.get(k) for k in expected} == expected, f"{path.name}: {fields}"
         assert fields.get("LegalCopyright"), f"{path.name}: no LegalCopyright"
+        # sharp at any scale: Windows would otherwise stretch the window's bitmap
+        assert re.search(r"<(\w+:)?dpiAware[^>]*>\s*true", PeFile(path).manifest()), (
+            f"{path.name} is not declared DPI-aware"
+        )

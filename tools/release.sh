@@ -35,7 +35,9 @@ version_of() {
 
 # collect OUT AMD64 ARM64 WIN64 WEB: the downloads of four built folders, into OUT.
 collect() {
-    local out=$1 amd64=$2 arm64=$3 win64=$4 web=$5 dir version
+    local paths dir version
+    mapfile -t paths < <(realpath -m -- "$@")
+    local out=${paths[0]} amd64=${paths[1]} arm64=${paths[2]} win64=${paths[3]} web=${paths[4]}
     version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$amd64/CMakeCache.txt")
     [ -n "$version" ] || fail "$amd64 is no configured build folder"
     mkdir -p "$out"

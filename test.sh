@@ -11,7 +11,14 @@ echo "== build"
 cmake -S . -B build -G Ninja -DRAVINELLE_TESTS=ON >/dev/null
 cmake --build build -j"$jobs"
 
+# The reproducible stage builds the downloads again, to compare them with those that the other
+# stages' builds made: it comes after them.
+stages=()
 for stage in tools/test-stages/*.sh; do
+    [ "$(basename "$stage")" = reproducible.sh ] || stages+=("$stage")
+done
+stages+=(tools/test-stages/reproducible.sh)
+for stage in "${stages[@]}"; do
     [ -e "$stage" ] || continue
     echo "== $(basename "$stage" .sh)"
     bash "$stage"

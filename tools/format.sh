@@ -4,14 +4,15 @@
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 . tools/llvm.sh
+. tools/source-files.sh
 
 check=0
 if [ "${1:-}" = --check ]; then check=1; fi
 
-mapfile -t cpp < <(git ls-files -- '*.cpp' '*.h')
-mapfile -t sh < <(git ls-files -- '*.sh' .ci/run)
+mapfile -t cpp < <(source_files '*.cpp' '*.h')
+mapfile -t sh < <(source_files '*.sh' .ci/run)
 if ((${#cpp[@]} == 0 || ${#sh[@]} == 0)); then
-    echo "format: git lists no C++ files or no scripts here; run it from a git checkout" >&2
+    echo "format: no C++ files or no scripts found here" >&2
     exit 1
 fi
 

@@ -26,7 +26,7 @@ TEST_PACKAGES=(
     libbenchmark-dev                                # bench/
     libmpfr-dev                                     # tools/make_sine_table, to check the committed sine table
     "${LLVM_PACKAGES[@]}"                           # one LLVM (tools/llvm.sh): libFuzzer, the code style checks
-    shfmt git                                       # ... shell layout, over the files git tracks
+    shfmt git                                       # ... shell layout, over the files git tracks; the release
     python3-pytest python3-pil                      # the real-window tests (tests/desktop); screenshots read with Pillow
     python3-gi gir1.2-glib-2.0                      # ... desktop entries read and launched through GLib
     xvfb xdotool x11-utils                          # ... in a real X window, keys typed (xdotool), window class (xprop)
@@ -38,6 +38,7 @@ TEST_PACKAGES=(
     speech-dispatcher-espeak-ng bsdutils            # ... speaking with espeak-ng; script, Orca's terminal
     desktop-file-utils appstream dpkg-dev file      # checks of the installed desktop entry and metainfo; the .deb (cpack needs file)
     lintian man-db bsdextrautils                    # the .deb checked as a distribution would; its manual page (man, col)
+    diffoscope-minimal                              # where two builds of a download differ (reproducible stage)
     python3-tk                                      # bench/startup.sh compares against a Python turtle window
     nginx-light                                     # the page behind a real web server (Range requests), tests/desktop/test_web_servers.py
     g++-aarch64-linux-gnu qemu-user                 # the arm64 cross build (build-arm64), its tests run under qemu-aarch64

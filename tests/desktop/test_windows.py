@@ -6,7 +6,9 @@ program started as its Start-menu shortcut says, a silent uninstall that leaves 
 import re
 import shutil
 import struct
+import subprocess
 import time
+import zipfile
 from pathlib import Path
 
 import pytest
@@ -27,6 +29,7 @@ from helpers import (
 from layout import FORM1, FORM2, rect
 from main_window import CLIENT_SIZE, MainWindow
 import pictures
+from pe_file import PeFile
 from pixels import BLACK, WHITE, count, differing_pixels, has, is_all, region
 from program import program_environment, sprite_name
 # The command line's pixels: a selection shown, dark text or caret; the layout is the same.
@@ -575,16 +578,25 @@ class Installs:
         return values
 
     def uninstall(self, folder):
-        """Runs the folder's uninstaller to its end: it goes on from a copy of itself in the
-        temporary folder, and its last step removes the entry."""
-        status, output = self.wine.run(folder / "uninstall.exe", "/S")
-        assert status == 0, f"the silent uninstall failed:\n{output}"
-        wait_until(lambda: not self.registered() and not (folder / "uninstall.exe").exists(), 60,
-                   "the uninstaller to end")
+        """Runs the folder's uninstaller silently, as Add/Remove programs' QuietUninstallString
+        says; returns its exit status once it has ended, its work done."""
+        command = self.registered().get("QuietUninstallString")
+        if not command:  # no entry, or not this folder's: the uninstaller itself
+            command = f'"{folder / "uninstall.exe"}" /S'
+        program, args = re.fullmatch(r'"([^"]+)"((?: \S+)*)', command).groups()
+        status, self.output = self.wine.run(program, *args.split())
+        return status
 
-    def uninstall_in_place(self, folder, windows_folder):
-        """Runs the uninstaller itself, not a copy, and waits for it: its exit status."""
-        return self.wine.run(folder / "uninstall.exe", "/S", f"_?={windows_folder}")[0]
+    def uninstalled(self, folder):
+        """Uninstalls, checking that it succeeded: when it returns, the program's files and its
+        entry are gone; the uninstaller's own file goes a moment later, deleted by its copy in
+        the temporary folder once it has ended."""
+        status = self.uninstall(folder)
+        assert status == 0, f"the silent uninstall failed with status {status}:\n{self.output}"
+        assert not self.registered(), "the entry left after the uninstaller ended"
+        left = {p.name for p in folder.iterdir()} & set(INSTALLED_NAMES) if folder.exists() else set()
+        assert left <= {"uninstall.exe"}, f"installed files left after the uninstaller ended: {left}"
+        wait_until(lambda: not (folder / "uninstall.exe").exists(), 30, "the uninstaller's file deleted")
 
 
 @pytest.fixture
@@ -601,10 +613,14 @@ def installs(wine, win64_dir):
         if location:
             folder = wine.unix_path(location)
             if (folder / "uninstall.exe").exists():
-                made.uninstall(folder)
+                made.uninstalled(folder)
     finally:
-        for folder in (r"C:\Program Files\Ravinelle", r"C:\Jeux"):
-            shutil.rmtree(wine.unix_path(folder), ignore_errors=True)
+        for folder in (r"C:\Program Files\Ravinelle", r"C:\Jeux", r"C:\bloque"):
+            path = wine.unix_path(folder)
+            if path.is_dir():
+                shutil.rmtree(path, ignore_errors=True)
+            else:
+                path.unlink(missing_ok=True)
         wine.unix_path(INSTALL_FOLDERS["shortcuts"] + r"\Ravinelle.lnk").unlink(missing_ok=True)
         wine.run("reg", "delete", UNINSTALL_KEY, "/f")
 
@@ -674,7 +690,7 @@ def test_installer_installs_starts_and_uninstalls(xvfb, wine, installs, start_pr
     wait_window_gone(xvfb.display, window.window)
     wait_until(lambda: process_ended(pid), 20, "the program to end after Alt+F")
 
-    installs.uninstall(installed)
+    installs.uninstalled(installed)
     assert not installed.exists(), f"{installed} left"
     assert files() == before, "files left behind"
 
@@ -695,7 +711,7 @@ def test_uninstaller_keeps_the_users_files(wine, installs):
     installed = wine.unix_path(r"C:\Program Files\Ravinelle")
     for name in USER_FILES:
         (installed / name).write_bytes(b"BM a picture of the user's")
-    installs.uninstall(installed)
+    installs.uninstalled(installed)
     assert sorted(p.name for p in installed.iterdir()) == sorted(USER_FILES), (
         "exactly the installed files removed, the folder kept for the user's"
     )
@@ -723,8 +739,11 @@ def test_reinstall_elsewhere_removes_the_first_copy(wine, installs):
     assert installs.registered()["InstallLocation"] == second
 
 
+# The installer's and the uninstaller's exit codes (README.md, "Windows").
+EXIT_RUNNING, EXIT_FOLDER, EXIT_OLD_COPY, EXIT_KEPT = 3, 4, 5, 6
+
+
 def test_install_and_uninstall_refused_while_the_program_runs(xvfb, wine, installs, start_program):
-    # _?= (the uninstaller run in place, whose status is its own) takes no quotes either
     windows_folder = r"C:\Jeux\Ravinelle"
     assert installs.install(windows_folder) == 0, f"the silent install failed:\n{installs.output}"
     installed = wine.unix_path(windows_folder)
@@ -732,12 +751,96 @@ def test_install_and_uninstall_refused_while_the_program_runs(xvfb, wine, instal
     window = open_main_window(xvfb, program)
     stamps = {p.name: p.stat().st_mtime_ns for p in installed.iterdir()}
 
-    assert installs.install() != 0, "an install over the running program"
-    assert installs.uninstall_in_place(installed, windows_folder) != 0, (
-        "an uninstall under the running program"
-    )
+    assert installs.install() == EXIT_RUNNING, "an install over the running program"
+    # the silent uninstall that a deployment tool runs waits, and says it removed nothing
+    assert installs.uninstall(installed) == EXIT_RUNNING, "an uninstall under the running program"
     assert {p.name: p.stat().st_mtime_ns for p in installed.iterdir()} == stamps, "files changed"
     assert installs.registered(), "the entry removed"
 
     window.close_with_alt_f()
-    assert installs.uninstall_in_place(installed, windows_folder) == 0, "the uninstall once closed"
+    installs.uninstalled(installed)  # once closed: done, and all gone, when it returns
+    assert not installed.exists(), f"{installed} left"
+
+
+# (what, the folder given to /D=, made a file first)
+UNUSABLE_FOLDERS = [
+    ("a file's path", r"C:\bloque", True),
+    ("a missing drive", r"Q:\Ravinelle", False),
+]
+
+
+@pytest.mark.parametrize("what, folder, is_file", UNUSABLE_FOLDERS, ids=[r[0] for r in UNUSABLE_FOLDERS])
+def test_silent_install_that_cannot_install_says_so(wine, wine_prefix, installs, what, folder, is_file):
+    if is_file:
+        wine.unix_path(folder).write_bytes(b"not a folder")
+    else:
+        assert not (wine_prefix / "dosdevices" / folder[:2].lower()).exists(), f"{folder[:2]} exists"
+    before = sorted(map(str, wine.unix_path(r"C:\Program Files").rglob("*")))
+    assert installs.install(folder) == EXIT_FOLDER, f"installing into {what}:\n{installs.output}"
+    assert not installs.registered(), "an entry in Add/Remove programs"
+    assert sorted(map(str, wine.unix_path(r"C:\Program Files").rglob("*"))) == before
+    if is_file:
+        assert wine.unix_path(folder).read_bytes() == b"not a folder", "the file changed"
+
+
+def test_install_keeps_an_old_copy_that_cannot_be_removed(wine, win64_dir, installs):
+    # A picture of the old copy held open by another program (a picture viewer) cannot be
+    # deleted: its uninstaller fails, and the install stops with the old copy and its entry kept.
+    first, second = r"C:\Jeux\Ravinelle", r"C:\Jeux\Tortue"
+    assert installs.install(first) == 0, f"the first install failed:\n{installs.output}"
+    holder = subprocess.Popen(wine.argv(win64_dir / "tests" / "hold_file.exe", first + r"\Tortue090.bmp"),
+                              env=wine.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    try:
+        assert holder.stdout.readline().strip() == b"held", "hold_file did not open the picture"
+        assert installs.install(second) == EXIT_OLD_COPY, f"the second install:\n{installs.output}"
+        kept = sorted(p.name for p in wine.unix_path(first).iterdir())
+        assert "Tortue090.bmp" in kept and "uninstall.exe" in kept, f"the old copy's files: {kept}"
+        assert not wine.unix_path(second).exists() or not any(wine.unix_path(second).iterdir()), (
+            "files installed into the new folder"
+        )
+        assert installs.registered()["InstallLocation"] == first
+    finally:
+        holder.stdin.close()
+        holder.wait(30)
+    # the old copy's uninstaller, kept, finishes the work once the picture is free
+    assert installs.install(second) == 0, f"the install once the file is free:\n{installs.output}"
+    assert not wine.unix_path(first).exists(), "the old copy left"
+    assert sorted(p.name for p in wine.unix_path(second).iterdir()) == INSTALLED_NAMES
+
+
+def test_downloads_as_windows_opens_them(win64_dir):
+    # The zip's texts as every Notepad since Windows 7 reads them; the program stripped; each of
+    # the three executables with its own version information, the release's version in it, and
+    # declared DPI-aware.
+    (setup,) = win64_dir.glob("ravinelle-*-setup.exe")
+    version = setup.name[len("ravinelle-"):-len("-setup.exe")]
+    with zipfile.ZipFile(win64_dir / f"ravinelle-{version}-win64.zip") as archive:
+        texts = {name: archive.read(f"ravinelle-{version}-win64/{name}") for name in ("README.txt", "LICENSE.txt")}
+    for name, text in texts.items():
+        assert text.count(b"\n") == text.count(b"\r\n") > 10, f"{name}: not CRLF throughout"
+    readme = texts["README.txt"]
+    assert readme.startswith(b"\xef\xbb\xbf"), "README.txt has no UTF-8 byte-order mark"
+    assert "Entrée" in readme[3:].decode("utf-8")
+    # the commands' two columns apart
+    assert re.search(r"de n degrés {2,}GA n ", readme.decode("utf-8-sig")), "DR n and GA n run together"
+
+    program = PeFile(win64_dir / "win32" / "ravinelle.exe")
+    assert (program.symbol_table, program.symbols) == (0, 0), "ravinelle.exe has a symbol table"
+    debug = [name for name, *_ in program.sections if name.startswith((".debug", "/"))]
+    assert not debug, f"ravinelle.exe has debug sections {debug}"
+
+    described = {
+        win64_dir / "win32" / "ravinelle.exe": ("ravinelle.exe", "Ravinelle, la tortue Logo"),
+        setup: (setup.name, "Installation de Ravinelle"),
+        win64_dir / "win32" / "uninstall.exe": ("uninstall.exe", "Désinstallation de Ravinelle"),
+    }
+    for path, (name, description) in described.items():
+        fields = PeFile(path).version_strings()
+        expected = {"CompanyName": "Ravinelle", "ProductName": "Ravinelle", "ProductVersion": version,
+                    "FileVersion": version, "OriginalFilename": name, "FileDescription": description}
+        assert {k: fields.get(k) for k in expected} == expected, f"{path.name}: {fields}"
+        assert fields.get("LegalCopyright"), f"{path.name}: no LegalCopyright"
+        # sharp at any scale: Windows would otherwise stretch the window's bitmap
+        assert re.search(r"<(\w+:)?dpiAware[^>]*>\s*true", PeFile(path).manifest()), (
+            f"{path.name} is not declared DPI-aware"
+        )

@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/../.."
 . tools/llvm.sh
+. tools/source-files.sh
 build=${RAVINELLE_BUILD_DIR:-build}
 
 if ! tools/format.sh --check; then
@@ -14,11 +15,11 @@ if ! tools/format.sh --check; then
 fi
 echo "lint: layout as clang-format and shfmt write it"
 
-# The tracked C++ sources that a compile_commands.json compiles, each once.
+# The project's own C++ sources that a compile_commands.json compiles, each once.
 sources_of() {
-    python3 - "$1" <<'PY'
-import json, os, subprocess, sys
-tracked = set(subprocess.check_output(["git", "ls-files", "*.cpp"], text=True).split())
+    python3 - "$1" <(source_files '*.cpp') <<'PY'
+import json, os, sys
+tracked = set(open(sys.argv[2]).read().split())
 seen = []
 for entry in json.load(open(sys.argv[1])):
     path = os.path.relpath(os.path.join(entry["directory"], entry["file"]))

@@ -20,7 +20,8 @@ done
 # is left out here: it takes engine/Turtle.h's declaration of the one turtle for a definition only
 # when it reads it for WebAssembly, and the lint stage checks that header.
 . tools/llvm.sh
-mapfile -t sources < <(git ls-files 'web/*.cpp')
+. tools/source-files.sh
+mapfile -t sources < <(source_files 'web/*.cpp')
 sysroot="$(em-config CACHE)/sysroot"
 log=$(mktemp)
 if "$CLANG_TIDY" -p build-web --quiet --checks=-bugprone-dynamic-static-initializers \

@@ -4,7 +4,8 @@
 # Firefox and WebKitGTK beside a bare page, its commands (their pictures read from the server
 # included) and its transfer size (bench/page_startup.py; its --engines option passes through),
 # beside the page of another commit built in a scratch folder: BENCH_AGAINST=<commit> (main by
-# default; none to leave it out).
+# default; none to leave it out). Last, the page in Chromium behind hostile servers
+# (bench/web_servers.py): huge picture files behind nginx and a server that stalls.
 set -euo pipefail
 root="$(dirname "$(readlink -f "$0")")/.."
 cd "$root"
@@ -34,3 +35,4 @@ if [ "$against" != none ] && git rev-parse --verify -q "$against^{commit}" >/dev
     echo "the page beside $against ($(git rev-parse --short "$against"))"
 fi
 /usr/bin/python3 bench/page_startup.py build-web/site "${args[@]}" "$@"
+/usr/bin/python3 bench/web_servers.py build-web/site

@@ -3,6 +3,7 @@
 server that stalls, by a server of the test's own. Huge and stalling picture files are answered at
 once and cost what their pictures need; a page that cannot start says why, in French."""
 
+import contextlib
 import http.server
 import os
 import shutil
@@ -343,15 +344,42 @@ class StallingHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def test_a_stalling_server_freezes_nothing(chromium, web_dir, assets_dir, tmp_path):
-    folder = site(tmp_path, "stall", web_dir, assets_dir)
+@contextlib.contextmanager
+def stalling_server(folder):
+    """folder served by StallingHandler on a free port, in a thread, while the block runs:
+    .stalled is set once the picture is asked for, .stop ends the stall."""
     server = http.server.ThreadingHTTPServer(
         ("127.0.0.1", 0), lambda *a: StallingHandler(*a, directory=str(folder)))
     server.daemon_threads = True
     server.stalled, server.stop = threading.Event(), threading.Event()
     threading.Thread(target=server.serve_forever, daemon=True).start()
-    driver = chromium.driver
     try:
+        yield server
+    finally:
+        server.stop.set()
+        server.shutdown()
+        server.server_close()
+
+
+def answer_through_wait(driver, start, timeout=20):
+    """Asks for the command's answer and for a screenshot every 0.2 s until it comes; returns it
+    and, for each time, the seconds the script and the screenshot took."""
+    polls, answer = [], None
+    while answer is None:
+        t = time.monotonic()
+        answer = driver.execute_script(ANSWER)
+        answered = time.monotonic()
+        driver.get_screenshot_as_base64()
+        polls.append((answered - t, time.monotonic() - answered))
+        assert time.monotonic() - start < timeout, f"no answer after {timeout} s"
+        time.sleep(0.2)
+    return answer, polls
+
+
+def test_a_stalling_server_freezes_nothing(chromium, web_dir, assets_dir, tmp_path):
+    folder = site(tmp_path, "stall", web_dir, assets_dir)
+    driver = chromium.driver
+    with stalling_server(folder) as server:
         open_page(chromium, f"http://127.0.0.1:{server.server_address[1]}/index.html")
         start = time.monotonic()
         driver.execute_script(RUN, "DR 90")
@@ -362,14 +390,8 @@ def test_a_stalling_server_freezes_nothing(chromium, web_dir, assets_dir, tmp_pa
         driver.execute_script(RUN.replace("edit.value = arguments[0];", ""), "")  # Enter again
         driver.execute_script("document.getElementById('BitBtn2').click()")  # "&Aide"
         driver.execute_cdp_cmd("Input.insertText", {"text": "AV 50"})  # a tablet's typing
-        slowest, answer = 0.0, None
-        while answer is None:
-            t = time.monotonic()
-            answer = driver.execute_script(ANSWER)
-            driver.get_screenshot_as_base64()
-            slowest = max(slowest, time.monotonic() - t)
-            assert time.monotonic() - start < 20, "no answer after 20 s"
-            time.sleep(0.2)
+        answer, polls = answer_through_wait(driver, start)
+        slowest = max(script + screenshot for script, screenshot in polls)
         seconds = time.monotonic() - start
         assert answer == "Cannot open file Tortue090.bmp."
         assert 9 <= seconds <= 15, f"the box came after {seconds:.1f} s"
@@ -387,10 +409,6 @@ def test_a_stalling_server_freezes_nothing(chromium, web_dir, assets_dir, tmp_pa
         answer, _, _ = run_line(chromium, "AV 10")  # the program goes on, its heading 90
         assert answer == ""
         assert driver.execute_script("return document.getElementById('LabelX').textContent") == "X : 10"
-    finally:
-        server.stop.set()
-        server.shutdown()
-        server.server_close()
 
 
 # Why the page cannot start, as it says it: how the page is reached, what it shows.

@@ -160,27 +160,27 @@ void PageFile::CannotOpen() const
     throw EFOpenError("Cannot open file " + name_);
 }
 
-std::size_t PageFile::Read(std::uint8_t* out, std::size_t count)
+std::uint64_t PageFile::Take(std::uint8_t* out, std::uint64_t count)
 {
     if (count == 0) return 0;
     const double got =
         PageFileRead(static_cast<double>(position_), out, static_cast<double>(count));
     if (got < 0) CannotOpen();
     position_ += static_cast<std::uint64_t>(got);
-    return static_cast<std::size_t>(got);
+    return static_cast<std::uint64_t>(got);
+}
+
+std::size_t PageFile::Read(std::uint8_t* out, std::size_t count)
+{
+    return static_cast<std::size_t>(Take(out, count));
 }
 
 std::uint64_t PageFile::Skip(std::uint64_t count)
 {
-    if (count == 0) return 0;
     // Bytes passed over cost no copy, and from a server that honours Range no transfer either
     // once they pass the chunk: the next read asks from where they end. Yet the file's end must
     // be known to tell how many there were, which the first answer tells.
-    const double got =
-        PageFileRead(static_cast<double>(position_), nullptr, static_cast<double>(count));
-    if (got < 0) CannotOpen();
-    position_ += static_cast<std::uint64_t>(got);
-    return static_cast<std::uint64_t>(got);
+    return Take(nullptr, count);
 }
 
 bool PageFolder::Waiting()

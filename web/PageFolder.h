@@ -32,6 +32,8 @@ public:
 
 private:
     [[noreturn]] void CannotOpen() const;
+    // Copies into out (or passes over, out null) up to count bytes from the position on.
+    std::uint64_t Take(std::uint8_t* out, std::uint64_t count);
 
     std::string name_;
     std::uint64_t position_ = 0;

@@ -1,7 +1,5 @@
 #include "FailureText.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <new>
 #include <typeinfo>
 
@@ -11,24 +9,7 @@
 #endif
 
 #include "Failure.h"
-
-namespace {
-
-// The type's name as its source spells it; the compilers without <cxxabi.h> give that already.
-std::string ReadableName(const std::type_info& type)
-{
-#ifdef RAVINELLE_ITANIUM_ABI
-    int status = 0;
-    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string result = status == 0 && readable ? readable : type.name();
-    std::free(readable);
-    return result;
-#else
-    return type.name();
-#endif
-}
-
-}  // namespace
+#include "TypeName.h"
 
 std::string FailureKind(const std::exception* failure)
 {
@@ -36,13 +17,13 @@ std::string FailureKind(const std::exception* failure)
 // Emscripten's exceptions of JavaScript (3.1.6) keep no type of the failure being handled.
 #if defined(RAVINELLE_ITANIUM_ABI) && !defined(__EMSCRIPTEN__)
         if (const std::type_info* type = abi::__cxa_current_exception_type())
-            return ReadableName(*type);
+            return ReadableTypeName(type->name());
 #endif
         return "Exception";
     }
     if (const auto* e = dynamic_cast<const Exception*>(failure)) return e->Kind();
     if (dynamic_cast<const std::bad_alloc*>(failure)) return "EOutOfMemory";
-    return ReadableName(typeid(*failure));
+    return ReadableTypeName(typeid(*failure).name());
 }
 
 std::string FailureMessage(const std::exception& failure)
@@ -61,10 +42,14 @@ std::string FailureText(const std::string& message)
 std::string FatalFailureText(const std::string& kind, const std::string& module,
                              std::uintptr_t address, const std::string& message)
 {
-    char head[512];
-    std::snprintf(head, sizeof head, "Exception %s in module %s at %08llX.\n", kind.c_str(),
-                  module.c_str(), static_cast<unsigned long long>(address));
-    std::string text = head + message;
+    std::string digits;  // in upper case, at least 8 of them
+    std::uintptr_t rest = address;
+    do {
+        digits.insert(digits.begin(), "0123456789ABCDEF"[rest & 0xF]);
+        rest >>= 4;
+    } while (rest != 0 || digits.size() < 8);
+    std::string text =
+        "Exception " + kind + " in module " + module + " at " + digits + ".\n" + message;
     if (!message.empty() && message.back() != '.') text += '.';
     return text;
 }

@@ -23,7 +23,7 @@ std::string FailureText(const std::string& message);
 // and periods.
 std::string Win32ErrorMessage(unsigned long code, const std::string& systemText);
 
-// The last-resort report: "Exception <kind> in module <module> at <address, 8 hex digits>.", then
-// the message on a line of its own, ending with a period.
+// The last-resort report: "Exception <kind> in module <module> at <address>.", the address in at
+// least 8 upper-case hex digits, then the message on a line of its own, ending with a period.
 std::string FatalFailureText(const std::string& kind, const std::string& module,
                              std::uintptr_t address, const std::string& message);

@@ -35,7 +35,7 @@ TEST(FailureText, LastResortTextNamesKindModuleAndAddress)
     const struct {
         const char* kind;
         const char* module;
-        std::uintptr_t address;
+        unsigned long long address;
         const char* message;
         const char* text;
     } rows[] = {
@@ -45,9 +45,19 @@ TEST(FailureText, LastResortTextNamesKindModuleAndAddress)
          "Exception EFOpenError in module ravinelle at 00000000.\nends with blank ."},
         {"EReadError", "r", 0, "Done.", "Exception EReadError in module r at 00000000.\nDone."},
         {"E", "r", 0, "", "Exception E in module r at 00000000.\n"},
+        {"E", "r", 0xFFFFFFFF, "x", "Exception E in module r at FFFFFFFF.\nx."},
+        {"E", "r", 0x123456789A, "x", "Exception E in module r at 123456789A.\nx."},
     };
-    for (const auto& row : rows)
-        EXPECT_EQ(FatalFailureText(row.kind, row.module, row.address, row.message), row.text);
+    for (const auto& row : rows) {
+        if (sizeof(std::uintptr_t) < 8 && row.address > 0xFFFFFFFF) continue;
+        EXPECT_EQ(FatalFailureText(row.kind, row.module, static_cast<std::uintptr_t>(row.address),
+                                   row.message),
+                  row.text);
+    }
+    // However long the kind and the module's name, the whole message follows them.
+    const std::string kind(600, 'K'), module(600, 'm');
+    EXPECT_EQ(FatalFailureText(kind, module, 1, "Lost"),
+              "Exception " + kind + " in module " + module + " at 00000001.\nLost.");
 }
 
 TEST(FailureText, MessageOfEachKindOfFailure)

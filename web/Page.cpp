@@ -1,8 +1,9 @@
 #include "Page.h"
 
+#include <emscripten/emscripten.h>
+
 #include "Windows1252Table.h"
 
-using emscripten::typed_memory_view;
 using emscripten::val;
 
 namespace Page {
@@ -128,53 +129,67 @@ void SetCaption(val element, const std::string& caption)
     flush();
 }
 
+namespace {
+
+#ifdef EM_JS_DEPS  // newer Emscripten asks for the library functions that the JavaScript uses
+EM_JS_DEPS(ravinelle_page, "$Emval");
+#endif
+// clang-format off
+// The picture of width x height at rgba in the program's memory, or its part from left, top of
+// width x height, copied onto the canvas at once. In one call: the canvas's context, the view of
+// the memory and the picture are made here, not each through a call of its own.
+EM_JS(void, PutRgba, (emscripten::EM_VAL canvas, const std::uint8_t* rgba, int width, int height, int left,
+                      int top, int partWidth, int partHeight), {
+    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    Emval.toValue(canvas).getContext("2d").putImageData(new ImageData(pixels, width, height), 0, 0,
+                                                       left, top, partWidth, partHeight);
+});
+
+// The element's place in its window, and its size when width is not negative.
+EM_JS(void, PlaceElement, (emscripten::EM_VAL element, int left, int top, int width, int height), {
+    const style = Emval.toValue(element).style;
+    style.left = left + "px";
+    style.top = top + "px";
+    if (width < 0) return;
+    style.width = width + "px";
+    style.height = height + "px";
+});
+
+EM_JS(void, FillCanvasWhite, (emscripten::EM_VAL canvas), {
+    const element = Emval.toValue(canvas);
+    const context = element.getContext("2d");
+    context.fillStyle = "#fff";
+    context.fillRect(0, 0, element.width, element.height);
+});
+// clang-format on
+
+}  // namespace
+
 void Place(const val& element, int left, int top)
 {
-    val style = element["style"];
-    style.set("left", std::to_string(left) + "px");
-    style.set("top", std::to_string(top) + "px");
+    PlaceElement(element.as_handle(), left, top, -1, -1);
 }
 
 void Place(const val& element, int left, int top, int width, int height)
 {
-    Place(element, left, top);
-    val style = element["style"];
-    style.set("width", std::to_string(width) + "px");
-    style.set("height", std::to_string(height) + "px");
+    PlaceElement(element.as_handle(), left, top, width, height);
 }
-
-namespace {
-
-// A view of the program's memory as a picture, which the canvas copies at once.
-val ImageOf(const std::vector<std::uint8_t>& rgba, int width, int height)
-{
-    const val view = val(typed_memory_view(rgba.size(), rgba.data()));
-    const val clamped =
-        val::global("Uint8ClampedArray").new_(view["buffer"], view["byteOffset"], view["length"]);
-    return val::global("ImageData").new_(clamped, width, height);
-}
-
-}  // namespace
 
 void PutPixels(const val& canvas, const std::vector<std::uint8_t>& rgba, int width, int height)
 {
-    canvas.call<val>("getContext", std::string("2d"))
-        .call<void>("putImageData", ImageOf(rgba, width, height), 0, 0);
+    PutPixels(canvas, rgba, width, height, PixelRect {0, 0, width, height});
 }
 
 void PutPixels(const val& canvas, const std::vector<std::uint8_t>& rgba, int width, int height,
                const PixelRect& part)
 {
-    canvas.call<val>("getContext", std::string("2d"))
-        .call<void>("putImageData", ImageOf(rgba, width, height), 0, 0, part.left, part.top,
-                    part.width, part.height);
+    PutRgba(canvas.as_handle(), rgba.data(), width, height, part.left, part.top, part.width,
+            part.height);
 }
 
 void FillWhite(const val& canvas)
 {
-    val context = canvas.call<val>("getContext", std::string("2d"));
-    context.set("fillStyle", std::string("#fff"));
-    context.call<void>("fillRect", 0, 0, canvas["width"], canvas["height"]);
+    FillCanvasWhite(canvas.as_handle());
 }
 
 std::string FocusedId()

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include "ButtonGlyph.h"
 #include "HelpText.h"
@@ -49,11 +49,11 @@ void TForm2::ShowModal()
     // part of the key that opened the window and nothing is read. So the window takes the focus
     // first, and its control in a task of its own.
     dialog_.call<void>("focus");
-    emscripten_async_call(
+    emscripten_set_timeout(
         [](void*) {
             if (Form2) Form2->FocusControl();
         },
-        nullptr, 0);
+        0, nullptr);
 }
 
 void TForm2::FocusControl() const

@@ -302,6 +302,39 @@ def test_space_clicks_the_focused_button(browser, start_page, button, tabs, id_,
     assert page.focused() == id_, f"the focus still on {button}"
 
 
+# Every way a line is run, with a turn that reads its picture from the server: the command waits
+# for the picture in the middle of the calls that the event started, and goes on where it stopped.
+RUN_WAYS = [
+    ("Enter in the command line", ["Return"]),
+    ("Enter on Exécuter", ["Tab", "Tab", "Return"]),
+    ("space on Exécuter", ["Tab", "Tab", "space"]),
+    ("a click on Exécuter", "click"),
+]
+
+
+@pytest.mark.parametrize("what, keys", RUN_WAYS, ids=[r[0] for r in RUN_WAYS])
+def test_each_way_of_running_a_line_waits_for_its_picture(browser, start_page, what, keys):
+    if "space" in keys:
+        skip_in(browser, ("firefox",), "keys sent over BiDi do not activate a focused native"
+                " button, as the browser's own press of the space bar does")
+    page = start_page(browser)
+    for line, heading in (("DR 90", 90), ("GA 40", 50)):
+        page.js("document.getElementById('Edit1').focus()")
+        page.type(line)
+        if keys == "click":
+            page.click("ButtonExec")
+        else:
+            page.keys(*keys)
+        page.settle()
+        assert box_state(page) is None, f"{line} run by {what}: no box"
+        assert page.element("Stopped", "hidden"), "the program goes on"
+        assert page.element("LabelCap", "textContent") == f"Cap: {heading}"
+        assert page.element("Edit1", "value") == "", "the line run and cleared"
+        # set once the command has come back from its wait
+        assert page.element("PDescription", "textContent") == (
+            f"Tortue en X 0, Y 0, cap {heading}, crayon baissé")
+
+
 # Accelerators and letters: where the focus is, the keys, what happens.
 ACCELERATORS = [
     ("Alt+A from the command line", [], ["alt+a"], "help", "Edit1"),

@@ -155,11 +155,9 @@ EM_JS(void, PlaceElement, (emscripten::EM_VAL element, int left, int top, int wi
     style.height = height + "px";
 });
 
-EM_JS(void, FillCanvasWhite, (emscripten::EM_VAL canvas), {
+EM_JS(void, ClearCanvas, (emscripten::EM_VAL canvas), {
     const element = Emval.toValue(canvas);
-    const context = element.getContext("2d");
-    context.fillStyle = "#fff";
-    context.fillRect(0, 0, element.width, element.height);
+    element.getContext("2d").clearRect(0, 0, element.width, element.height);
 });
 // clang-format on
 
@@ -187,9 +185,9 @@ void PutPixels(const val& canvas, const std::vector<std::uint8_t>& rgba, int wid
             part.height);
 }
 
-void FillWhite(const val& canvas)
+void Clear(const val& canvas)
 {
-    FillCanvasWhite(canvas.as_handle());
+    ClearCanvas(canvas.as_handle());
 }
 
 std::string FocusedId()

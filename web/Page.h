@@ -34,7 +34,7 @@ void PutPixels(const emscripten::val& canvas, const std::vector<std::uint8_t>& r
                int height);
 void PutPixels(const emscripten::val& canvas, const std::vector<std::uint8_t>& rgba, int width,
                int height, const PixelRect& part);
-void FillWhite(const emscripten::val& canvas);  // the whole canvas
+void Clear(const emscripten::val& canvas);  // the whole canvas, transparent
 
 // The id of the element that has the keyboard focus, empty when none does.
 std::string FocusedId();

@@ -220,8 +220,10 @@ void TForm1::PaintRaster()
 {
     const PixelRect changed = P.TakeChanges();
     if (changed.Empty()) return;
-    if (P.Blank()) {  // nothing drawn yet: white, as the canvas paints it, with no pixel converted
-        Page::FillWhite(pCanvas_);
+    if (P.Blank()) {
+        // Nothing drawn yet: the canvas shows nothing, and its white background shows through, with
+        // no pixel converted (at the start, not even the canvas's context made).
+        if (!rasterRgba_.empty()) Page::Clear(pCanvas_);
         rasterRgba_.clear();
         return;
     }

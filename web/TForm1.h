@@ -56,7 +56,7 @@ private:
     std::unique_ptr<CommandLine> commandLine_;
     emscripten::val pCanvas_, t1Canvas_, pDescription_;
     bool rasterChanged_ = true, spriteChanged_ = true;
-    std::vector<std::uint8_t> rasterRgba_;  // what the drawing's canvas shows; empty while white
+    std::vector<std::uint8_t> rasterRgba_;  // what the drawing's canvas shows; empty while blank
     std::vector<std::uint8_t> spriteRgba_;  // the sprite's visible part as its canvas takes it
     std::vector<std::uint32_t> area_;       // the sprite's visible part, before conversion
 };

@@ -35,7 +35,7 @@ const char* BuiltinName(char code)
 const char* ExtendedBuiltinName(char code)  // after "D"
 {
     switch (code) {
-    case 'n': return "decltype(nullptr)";
+    case 'n': return "std::nullptr_t";
     case 's': return "char16_t";
     case 'i': return "char32_t";
     case 'u': return "char8_t";
@@ -87,12 +87,12 @@ private:
         case 'S':  // "St": ::std; every other S is a substitution or an abbreviation
             if (at_ + 1 < text_.size() && text_[at_ + 1] == 't') {
                 at_ += 2;
-                std::optional<std::string> name = SourceName();
+                std::optional<std::string> name = Name();
                 if (!name) return std::nullopt;
                 return "std::" + *name;
             }
             return std::nullopt;
-        default: return SourceName();
+        default: return Name();
         }
     }
 
@@ -114,12 +114,40 @@ private:
             name = "std";
         }
         while (!Take('E')) {
-            std::optional<std::string> part = SourceName();
+            std::optional<std::string> part = Name();
             if (!part) return std::nullopt;
             name += name.empty() ? *part : "::" + *part;
         }
         if (name.empty() || name == "std") return std::nullopt;
         return name;
+    }
+
+    // A name and its template's arguments, if any: "I" the arguments "E", each a type or an
+    // integer ("Li3E", "Lin3E"). The arguments that repeat an earlier part ("S_") are not read.
+    std::optional<std::string> Name()
+    {
+        std::optional<std::string> name = SourceName();
+        if (!name || !Take('I')) return name;
+        std::string arguments;
+        while (!Take('E')) {
+            std::optional<std::string> argument = Take('L') ? Integer() : Type();
+            if (!argument) return std::nullopt;
+            arguments += arguments.empty() ? *argument : ", " + *argument;
+        }
+        if (arguments.empty()) return std::nullopt;
+        // "A<B<int> >", as the demangler writes it
+        return *name + "<" + arguments + (arguments.back() == '>' ? " >" : ">");
+    }
+
+    // After "L": an int's value, "n" for minus, then "E".
+    std::optional<std::string> Integer()
+    {
+        if (!Take('i')) return std::nullopt;
+        std::string value = Take('n') ? "-" : "";
+        const std::size_t start = at_;
+        while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') ++at_;
+        if (at_ == start || !Take('E')) return std::nullopt;
+        return value + std::string(text_.substr(start, at_ - 1 - start));
     }
 
     // The name's length in decimal, then the name, then its ABI tags: "B5cxx11" is [abi:cxx11].

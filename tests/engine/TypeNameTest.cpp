@@ -43,26 +43,38 @@ TEST(TypeName, ReadAsTheAbisDemanglerReadsIt)
         typeid(unsigned long long).name(),
         typeid(const char*).name(),
         typeid(char* const*).name(),
-        typeid(std::nullptr_t).name(),
         typeid(char16_t).name(),
         "KPc",  // a const pointer: typeid drops the outer const
         "RKi",
         "OSt9exception",
         "PPN5Outer5Inner7FailureE",
         "NSt7__cxx1112basic_stringB5cxx11E",
+        "6MarkedI1bE",  // templates
+        "N1a1bIiPKcEE",
+        "N1aIiE1bE",
+        "1AILi3EE",
+        "1AILin42EE",
+        "1AIN1a1BIiEEiE",
         "N1aB1bB2cdE",
     };
     for (const char* name : names) EXPECT_EQ(ReadableTypeName(name), Demangled(name)) << name;
+    // where the demanglers differ (GCC's writes "decltype(nullptr)"), as the source spells it
+    EXPECT_EQ(ReadableTypeName(typeid(std::nullptr_t).name()), "std::nullptr_t");
 }
 
 TEST(TypeName, OtherFormsAndDamagedNamesAsGiven)
 {
     const char* names[] = {
-        typeid(std::vector<int>).name(),  // a template
-        "Z4mainE5Local",                  // a class local to a function
-        "FivE",                           // a function type
-        "A3_i",                           // an array
-        "Ss",                             // an abbreviation
+        typeid(std::vector<int>).name(),  // a template's argument repeated: its allocator's
+        "6MarkedIS_I1bEE",
+        "1AIE",
+        "1AILj3EE",  // an integer of another type
+        "1AILiE",
+        "1AILi3",
+        "Z4mainE5Local",  // a class local to a function
+        "FivE",           // a function type
+        "A3_i",           // an array
+        "Ss",             // an abbreviation
         "N5OuterE_",
         "N5Outer",  // no end
         "NE",       // no name

@@ -372,8 +372,9 @@ def test_drawing_describes_the_turtle(browser, start_page):
     skip_in(browser, ("firefox", "webkit"), "an accessible description is read only through"
             " Chromium's DevTools protocol; BiDi and WebKitWebDriver give roles and names alone")
     page = start_page(browser)
-    assert browser.accessible_description("Zone de dessin") == (
-        "Tortue en X 0, Y 0, cap 0, crayon baissé")
+    # described once the page has loaded, a frame after its load
+    wait_until(lambda: browser.accessible_description("Zone de dessin") == (
+        "Tortue en X 0, Y 0, cap 0, crayon baissé"), 10, "the drawing's first description")
     page.enter("DR 90", "LC", "AV 20", "CT")
     assert browser.accessible_description("Zone de dessin") == (
         "Tortue cachée en X 20, Y 0, cap 90, crayon levé"

@@ -265,10 +265,10 @@ void TForm1::PaintSprite()
 }
 
 // The drawing's first description waits for the page's load and one frame more. Chromium tells a
-// screen reader that the page has loaded in the first frame after the load, and Orca drops a live
-// change that comes before that word (it still takes the window for the one of the blank page
-// that came first); a change in a later frame reaches it after the word. Every later state is
-// told as it comes.
+// screen reader that the page has loaded in the first frame after the load event, and until that
+// word Orca keeps what it read of the window while it still showed the blank page that comes
+// first: a live change told before the word is dropped, as not in the page being read. A change
+// in a later frame comes after it. Every later state is told as it comes.
 EM_BOOL TForm1::DescribeOnceLoaded(double, void* form)
 {
     auto* self = static_cast<TForm1*>(form);

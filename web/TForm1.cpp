@@ -21,6 +21,10 @@ namespace {
 
 using namespace Form1Layout;
 
+// The drawing is first described in the second frame that shows the loaded page (see
+// DescribeOnceLoaded).
+constexpr int kFramesBeforeDescribing = 2;
+
 void Place(const val& element, const ControlLayout& control)
 {
     Page::Place(element, control.rect.left, control.rect.top, control.rect.width,
@@ -104,6 +108,7 @@ TForm1::TForm1()
     form.set("hidden", false);
     if (!Application::ErrorBoxOpen()) Focus(Edit1, true);  // the caret in the command line
     emscripten_request_animation_frame(MarkReady, nullptr);
+    emscripten_request_animation_frame(DescribeOnceLoaded, this);
 }
 
 void TForm1::InterpreteLigne(const val&)
@@ -261,9 +266,26 @@ void TForm1::PaintSprite()
     style.set("visibility", std::string("visible"));
 }
 
+// The drawing's first description waits for the page's load and one frame more. Chromium tells a
+// screen reader that the page has loaded in the first frame after the load event, and until that
+// word Orca keeps what it read of the window while it still showed the blank page that comes
+// first: a live change told before the word is dropped, as not in the page being read. A change
+// in a later frame comes after it. Every later state is told as it comes.
+EM_BOOL TForm1::DescribeOnceLoaded(double, void* form)
+{
+    auto* self = static_cast<TForm1*>(form);
+    if (Page::Document()["readyState"].as<std::string>() == "complete") ++self->framesLoaded_;
+    if (self->framesLoaded_ < kFramesBeforeDescribing)
+        emscripten_request_animation_frame(DescribeOnceLoaded, form);
+    else
+        self->DescribeTurtle();
+    return EM_FALSE;
+}
+
 void TForm1::DescribeTurtle()
 {
     // What a screen reader says of the drawing area, told again at every change.
+    if (framesLoaded_ < kFramesBeforeDescribing) return;  // said as soon as the page has loaded
     const std::string text = Page::Utf8FromWindows1252(TurtleDescription(Tortue, T1.Visible()));
     if (pDescription_["textContent"].as<std::string>() != text)
         pDescription_.set("textContent", text);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <emscripten/html5.h>
 #include <emscripten/val.h>
 
 #include "CommandLine.h"
@@ -48,6 +49,7 @@ private:
     void PaintRaster();
     void PaintSprite();
     void DescribeTurtle();
+    static EM_BOOL DescribeOnceLoaded(double, void* form);
     void Focus(const emscripten::val& control, bool byKeyboard);
     void Click(const ControlLayout& button);   // by a key: the focus stays where it is
     bool Edit1KeyDown(const KeyPress& press);  // the command line's own keys
@@ -56,6 +58,7 @@ private:
     std::unique_ptr<CommandLine> commandLine_;
     emscripten::val pCanvas_, t1Canvas_, pDescription_;
     bool rasterChanged_ = true, spriteChanged_ = true;
+    int framesLoaded_ = 0;  // frames shown since the page's load, up to kFramesBeforeDescribing
     std::vector<std::uint8_t> rasterRgba_;  // what the drawing's canvas shows; empty while blank
     std::vector<std::uint8_t> spriteRgba_;  // the sprite's visible part as its canvas takes it
     std::vector<std::uint32_t> area_;       // the sprite's visible part, before conversion

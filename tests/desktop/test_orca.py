@@ -27,13 +27,6 @@ COMMANDS = [
     ("DR 90", ["Tortue en X 0, Y 100, cap 90, crayon baissé"]),
 ]
 ERROR_TEXT = "'1O' is not a valid integer value"
-
-
-def orca_major():
-    """Orca's major version, from what "orca --version" prints ("43.1", or "Orca 48.1")."""
-    words = subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout.split()
-    numbers = [w for w in words if w[:1].isdigit()]
-    return int(numbers[0].split(".")[0]) if numbers else 0
 OK = "OK button"
 FERMER = "Fermer button"
 
@@ -176,14 +169,8 @@ def test_page_is_heard(orca, xvfb, chromium):
                         60, "Chromium's window")[0]
     focus_window(xvfb.display, window)
     opening = "Tortue en X 0, Y 0, cap 0, crayon baissé"
-    if orca_major() >= 48:
-        # A known gap: Orca 48 (Debian 13) says the command line but not the drawing's first
-        # description when the page opens (it sets it while Orca still takes the page for
-        # loading); every later phrase is heard as with Orca 43, where the whole opening is.
-        heard = listen(orca, mark, lambda p: any("Ligne de commande entry" in said for said in p),
-                       "the page's opening", timeout=60)
-    else:
-        heard = listen(orca, mark, lambda p: opening in p, "the page's opening", timeout=60)
+    heard = listen(orca, mark, lambda p: opening in p, "the page's opening", timeout=60)
+    assert heard.count(opening) == 1, heard
     assert any("Ligne de commande entry" in said for said in heard), heard
 
     hear_commands(orca, xvfb.display)

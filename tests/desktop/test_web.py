@@ -330,9 +330,10 @@ def test_each_way_of_running_a_line_waits_for_its_picture(browser, start_page, w
         assert page.element("Stopped", "hidden"), "the program goes on"
         assert page.element("LabelCap", "textContent") == f"Cap: {heading}"
         assert page.element("Edit1", "value") == "", "the line run and cleared"
-        # set once the command has come back from its wait
-        assert page.element("PDescription", "textContent") == (
-            f"Tortue en X 0, Y 0, cap {heading}, crayon baissé")
+        # set once the command has come back from its wait (the first, once the page has loaded)
+        described = f"Tortue en X 0, Y 0, cap {heading}, crayon baissé"
+        wait_until(lambda: page.element("PDescription", "textContent") == described, 10,
+                   f"the description after {line}")
 
 
 # Accelerators and letters: where the focus is, the keys, what happens.
@@ -405,8 +406,9 @@ def test_drawing_describes_the_turtle(browser, start_page):
     skip_in(browser, ("firefox", "webkit"), "an accessible description is read only through"
             " Chromium's DevTools protocol; BiDi and WebKitWebDriver give roles and names alone")
     page = start_page(browser)
-    assert browser.accessible_description("Zone de dessin") == (
-        "Tortue en X 0, Y 0, cap 0, crayon baissé")
+    # described once the page has loaded, a frame after its load
+    wait_until(lambda: browser.accessible_description("Zone de dessin") == (
+        "Tortue en X 0, Y 0, cap 0, crayon baissé"), 10, "the drawing's first description")
     page.enter("DR 90", "LC", "AV 20", "CT")
     assert browser.accessible_description("Zone de dessin") == (
         "Tortue cachée en X 20, Y 0, cap 90, crayon levé"

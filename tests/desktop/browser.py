@@ -421,7 +421,12 @@ class Page:
         self.settle()
 
     def screenshot(self):
-        """The viewport in device pixels, RGB."""
+        """The viewport in device pixels, RGB, once the page has shown two more frames: what the
+        program last painted is on the screen (WebKitGTK may otherwise give the frame before)."""
+        self.js("window.framesShown = 0;"
+                " requestAnimationFrame(() => { window.framesShown = 1;"
+                " requestAnimationFrame(() => { window.framesShown = 2; }); });")
+        wait_until(lambda: self.js("return window.framesShown") == 2, 5, "two frames shown")
         return self.browser.screenshot()
 
     def client(self):

@@ -138,9 +138,10 @@ EM_JS_DEPS(ravinelle_page, "$Emval");
 // The picture of width x height at rgba in the program's memory, or its part from left, top of
 // width x height, copied onto the canvas at once. In one call: the canvas's context, the view of
 // the memory and the picture are made here, not each through a call of its own.
-EM_JS(void, PutRgba, (emscripten::EM_VAL canvas, const std::uint8_t* rgba, int width, int height, int left,
-                      int top, int partWidth, int partHeight), {
-    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+EM_JS(void, PutRgba, (emscripten::EM_VAL canvas, const std::uint8_t* rgba, std::size_t size,
+                      int width, int height, int left, int top, int partWidth, int partHeight), {
+    // A picture whose bytes are not width x height x 4 is refused here (the canvas throws).
+    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, size);
     Emval.toValue(canvas).getContext("2d").putImageData(new ImageData(pixels, width, height), 0, 0,
                                                        left, top, partWidth, partHeight);
 });
@@ -181,8 +182,8 @@ void PutPixels(const val& canvas, const std::vector<std::uint8_t>& rgba, int wid
 void PutPixels(const val& canvas, const std::vector<std::uint8_t>& rgba, int width, int height,
                const PixelRect& part)
 {
-    PutRgba(canvas.as_handle(), rgba.data(), width, height, part.left, part.top, part.width,
-            part.height);
+    PutRgba(canvas.as_handle(), rgba.data(), rgba.size(), width, height, part.left, part.top,
+            part.width, part.height);
 }
 
 void Clear(const val& canvas)

@@ -62,6 +62,13 @@ private:
         return true;
     }
 
+    bool TakeStd()  // "St": ::std
+    {
+        if (text_.substr(at_, 2) != "St") return false;
+        at_ += 2;
+        return true;
+    }
+
     std::optional<std::string> Type()
     {
         if (at_ >= text_.size()) return std::nullopt;
@@ -84,14 +91,12 @@ private:
         case 'O': return Suffixed("&&");
         case 'K': return Suffixed(" const");
         case 'N': return Nested();
-        case 'S':  // "St": ::std; every other S is a substitution or an abbreviation
-            if (at_ + 1 < text_.size() && text_[at_ + 1] == 't') {
-                at_ += 2;
-                std::optional<std::string> name = Name();
-                if (!name) return std::nullopt;
-                return "std::" + *name;
-            }
-            return std::nullopt;
+        case 'S': {  // every S but "St" is a substitution or an abbreviation
+            if (!TakeStd()) return std::nullopt;
+            std::optional<std::string> name = Name();
+            if (!name) return std::nullopt;
+            return "std::" + *name;
+        }
         default: return Name();
         }
     }
@@ -108,11 +113,7 @@ private:
     std::optional<std::string> Nested()
     {
         ++at_;
-        std::string name;
-        if (at_ + 1 < text_.size() && text_[at_] == 'S' && text_[at_ + 1] == 't') {
-            at_ += 2;
-            name = "std";
-        }
+        std::string name = TakeStd() ? "std" : "";
         while (!Take('E')) {
             std::optional<std::string> part = Name();
             if (!part) return std::nullopt;
